@@ -1,0 +1,67 @@
+#include "bow_shape.h"
+
+#include <cmath>
+
+BowShape computeBowShape(int nElem, double dr, double bow)
+{
+    BowShape shape = {};
+    shape.nElem = nElem;
+    if (nElem <= 0) {
+        return shape;
+    }
+
+    // Span of the straight array; the count less one is an integer first.
+    const double span = static_cast<double>(nElem - 1) * dr;
+
+    // Nominal positions along the straight line.
+    for (int e = 0; e < nElem; ++e) {
+        shape.along[e] = e * dr;
+    }
+
+    // A zero span has no chord to bow over: the elements keep their nominal
+    // positions on the line, unless a bow is asked of two or more elements
+    // that all sit at one point.
+    if (nElem == 1 || dr == 0.0) {
+        shape.tooLarge = nElem > 1 && bow != 0.0;
+        return shape;
+    }
+
+    // Chord: shorter than the span by 2 * bow^2 / span.
+    const double b2 = std::pow(bow, 2);
+    const double chord = span - (b2 + b2) / span;
+    if (chord == 0.0) {
+        shape.tooLarge = true;
+        return shape;
+    }
+
+    // Shrink the nominal positions onto the chord.
+    const double ratio = chord / span;
+    for (int e = 0; e < nElem; ++e) {
+        shape.along[e] = ratio * shape.along[e];
+    }
+
+    // Parabola through both ends of the chord, of height bow at its midpoint.
+    for (int e = 0; e < nElem; ++e) {
+        const double u = shape.along[e] / chord;
+        shape.offset[e] = (u - std::pow(u, 2)) * (bow * 4);
+    }
+
+    // Respace along the chord so each element sits |dr| from the corrected
+    // position of the one before it. The offsets stay as they are. Where two
+    // neighbours' offsets differ by more than |dr| no such step exists.
+    const double dr2 = std::pow(dr, 2);
+    for (int e = 1; e < nElem; ++e) {
+        const double radicand = dr2 - std::pow(shape.offset[e] - shape.offset[e - 1], 2);
+        if (radicand < 0.0) {
+            shape.tooLarge = true;
+            return shape;
+        }
+        const double step = std::pow(radicand, 0.5);
+        if (dr < 0) {
+            shape.along[e] = shape.along[e - 1] - step;
+        } else {
+            shape.along[e] = shape.along[e - 1] + step;
+        }
+    }
+    return shape;
+}

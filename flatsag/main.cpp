@@ -1,0 +1,90 @@
+// flatsag: element positions of a bowed horizontal line array, printed as the
+// position list that brinefold reads.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bow_shape.h"
+#include "read_count.h"
+
+int main(int argc, char* argv[])
+{
+    const double pi = 4 * std::atan(1.0);
+
+    if (argc < 7) {
+        std::fputs(" flatsag nElem Y0 depth dr bearing bow\n"
+                   " flatsag  27 0. 213. 7.89125 34.5 15.\n"
+                   "   where \n"
+                   "        nElem = number of elements\n"
+                   "           Y0 = Y axis coordinate of first element (m)\n"
+                   "           Z0 = Depth of horizontal array (m)\n"
+                   "           dr = distance between each element (m)\n"
+                   "         bearing = bearing of array (clockwise from North)\n"
+                   "          bow = bow of array at midpoint (m) \n"
+                   "          \n"
+                   "   output:       \n"
+                   "          array element positions are output in the \n"
+                   "          format expected by brinefold.  first number of elements\n"
+                   "          then xyz coordinates for each element \n",
+                   stdout);
+        return 1;
+    }
+
+    const int nElem = readCount(argv[1]);
+    const double Y0 = std::atof(argv[2]);
+    const double depth = std::atof(argv[3]);
+    const double dr = std::atof(argv[4]);
+    const double bearing = std::atof(argv[5]);
+    const double bow = std::atof(argv[6]);
+    const double theta = (bearing * pi) / 180;
+
+    if (nElem > maxElem) {
+        std::fputs(" flatsag limited to 64 elements\n", stdout);
+        return 1;
+    }
+
+    // brinefold cannot read "nan" or "inf": refuse them rather than print them.
+    if (!(std::isfinite(Y0) && std::isfinite(depth) && std::isfinite(dr) &&
+          std::isfinite(bearing) && std::isfinite(bow))) {
+        std::fputs(" flatsag arguments out of range\n", stdout);
+        return 1;
+    }
+
+    BowShape shape = computeBowShape(nElem, dr, bow);
+    if (shape.tooLarge) {
+        std::fputs(" flatsag bow too large for array\n", stdout);
+        return 1;
+    }
+
+    // Y0 shifts the array along its own line and turns with it.
+    for (int e = 0; e < nElem; ++e) {
+        shape.along[e] += Y0;
+    }
+
+    // Turn by the bearing about the origin: +y toward -x for a positive bearing.
+    const double cosTheta = std::cos(theta);
+    const double sinTheta = std::sin(theta);
+    double x[maxElem];
+    double y[maxElem];
+    bool finite = true;
+    for (int e = 0; e < nElem; ++e) {
+        const double a = shape.along[e];
+        const double o = shape.offset[e];
+        x[e] = (cosTheta * o) - (sinTheta * a);
+        y[e] = (cosTheta * a) + (sinTheta * o);
+        finite = finite && std::isfinite(x[e]) && std::isfinite(y[e]);
+    }
+    // Finite arguments can still overflow in a square or a product.
+    if (!finite) {
+        std::fputs(" flatsag arguments out of range\n", stdout);
+        return 1;
+    }
+
+    std::printf("%2d\n", nElem);
+    for (int e = 0; e < nElem; ++e) {
+        std::printf("           %9.2f %9.2f %9.2f\n", x[e], y[e], depth);
+    }
+
+    // A list that did not reach its reader is not a success.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}

@@ -1,0 +1,226 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+const char* const usage =
+    " flatsag nElem Y0 depth dr bearing bow\n"
+    " flatsag  27 0. 213. 7.89125 34.5 15.\n"
+    "   where \n"
+    "        nElem = number of elements\n"
+    "           Y0 = Y axis coordinate of first element (m)\n"
+    "           Z0 = Depth of horizontal array (m)\n"
+    "           dr = distance between each element (m)\n"
+    "         bearing = bearing of array (clockwise from North)\n"
+    "          bow = bow of array at midpoint (m) \n"
+    "          \n"
+    "   output:       \n"
+    "          array element positions are output in the \n"
+    "          format expected by brinefold.  first number of elements\n"
+    "          then xyz coordinates for each element \n";
+
+const char* const limit = " flatsag limited to 64 elements\n";
+const char* const tooLarge = " flatsag bow too large for array\n";
+const char* const outOfRange = " flatsag arguments out of range\n";
+
+struct FlatsagCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FlatsagCase& c, std::ostream* os) { *os << c.name; }
+
+class Flatsag : public testing::TestWithParam<FlatsagCase> {};
+
+TEST_P(Flatsag, PrintsExactly)
+{
+    const FlatsagCase& c = GetParam();
+    const ProgramRun run = runProgram(FLATSAG_PATH, c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "");
+}
+
+// Element lines are eleven spaces, then x, y and z in nine columns each.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Flatsag,
+    testing::Values(
+        FlatsagCase{"NoArguments", {}, usage, 1},
+        FlatsagCase{"FiveArguments", splitArgs("3 5 50 10 0"), usage, 1},
+        // Offsets 0 2 0 become x; y is 5 + 0, sqrt(96) and 2 sqrt(96).
+        FlatsagCase{"BowedAtBearingZero", splitArgs("3 5 50 10 0 2"),
+                    " 3\n"
+                    "                0.00      5.00     50.00\n"
+                    "                2.00     14.80     50.00\n"
+                    "                0.00     24.60     50.00\n",
+                    0},
+        FlatsagCase{"SeventhArgumentIgnored", splitArgs("3 5 50 10 0 2 junk"),
+                    " 3\n"
+                    "                0.00      5.00     50.00\n"
+                    "                2.00     14.80     50.00\n"
+                    "                0.00     24.60     50.00\n",
+                    0},
+        // Numeric prefixes, exponent and hexadecimal forms read as atoi/atof do.
+        FlatsagCase{"ArgumentsReadByPrefix", splitArgs("3abc 5xyz 50 1e1 0 0x2"),
+                    " 3\n"
+                    "                0.00      5.00     50.00\n"
+                    "                2.00     14.80     50.00\n"
+                    "                0.00     24.60     50.00\n",
+                    0},
+        // A negative bow gives offsets -0 -2 -0, and x keeps their signs.
+        FlatsagCase{"NegativeBow", splitArgs("3 0 50 10 0 -2"),
+                    " 3\n"
+                    "               -0.00      0.00     50.00\n"
+                    "               -2.00      9.80     50.00\n"
+                    "               -0.00     19.60     50.00\n",
+                    0},
+        // A quarter turn takes +y to -x; cos(pi/2) leaves y a rounding from 0.
+        FlatsagCase{"BearingNinety", splitArgs("3 0 50 10 90 0"),
+                    " 3\n"
+                    "                0.00      0.00     50.00\n"
+                    "              -10.00      0.00     50.00\n"
+                    "              -20.00      0.00     50.00\n",
+                    0},
+        FlatsagCase{"StraightFromY0", splitArgs("5 10 20 2 0 0"),
+                    " 5\n"
+                    "                0.00     10.00     20.00\n"
+                    "                0.00     12.00     20.00\n"
+                    "                0.00     14.00     20.00\n"
+                    "                0.00     16.00     20.00\n"
+                    "                0.00     18.00     20.00\n",
+                    0},
+        // The example the usage text gives, worked through step by step
+        // outside the program: chord, parabola, respacing, then the turn.
+        FlatsagCase{"UsageExample", splitArgs("27 0. 213. 7.89125 34.5 15."),
+                    "27\n"
+                    "                0.00      0.00    213.00\n"
+                    "               -2.46      7.50    213.00\n"
+                    "               -5.10     14.94    213.00\n"
+                    "               -7.90     22.31    213.00\n"
+                    "              -10.88     29.62    213.00\n"
+                    "              -14.02     36.86    213.00\n"
+                    "              -17.33     44.02    213.00\n"
+                    "              -20.80     51.11    213.00\n"
+                    "              -24.43     58.12    213.00\n"
+                    "              -28.22     65.04    213.00\n"
+                    "              -32.16     71.87    213.00\n"
+                    "              -36.26     78.62    213.00\n"
+                    "              -40.51     85.27    213.00\n"
+                    "              -44.91     91.82    213.00\n"
+                    "              -49.45     98.27    213.00\n"
+                    "              -54.13    104.62    213.00\n"
+                    "              -58.96    110.86    213.00\n"
+                    "              -63.93    117.00    213.00\n"
+                    "              -69.04    123.01    213.00\n"
+                    "              -74.28    128.91    213.00\n"
+                    "              -79.65    134.69    213.00\n"
+                    "              -85.15    140.35    213.00\n"
+                    "              -90.78    145.88    213.00\n"
+                    "              -96.54    151.28    213.00\n"
+                    "             -102.42    156.54    213.00\n"
+                    "             -108.42    161.67    213.00\n"
+                    "             -114.54    166.65    213.00\n",
+                    0},
+        FlatsagCase{"NegativeSpacing", splitArgs("3 -5 50 -10 0 2"),
+                    " 3\n"
+                    "                0.00     -5.00     50.00\n"
+                    "                2.00    -14.80     50.00\n"
+                    "                0.00    -24.60     50.00\n",
+                    0},
+        // Y0 turns with the figure: at bearing 45 the first element of a
+        // single-element array is at (-7 sin 45, 7 cos 45).
+        FlatsagCase{"SingleElementTurnsWithY0", splitArgs("1 7 30 10 45 3"),
+                    " 1\n"
+                    "               -4.95      4.95     30.00\n",
+                    0},
+        FlatsagCase{"ZeroSpacingNoBow", splitArgs("3 2 5 0 0 0"),
+                    " 3\n"
+                    "                0.00      2.00      5.00\n"
+                    "                0.00      2.00      5.00\n"
+                    "                0.00      2.00      5.00\n",
+                    0},
+        FlatsagCase{"NegativeZeroSpacingNoBow", splitArgs("3 2 5 -0 0 0"),
+                    " 3\n"
+                    "                0.00      2.00      5.00\n"
+                    "                0.00      2.00      5.00\n"
+                    "                0.00      2.00      5.00\n",
+                    0},
+        // Offsets 0 10 0 rise by exactly dr, so every step along is 0.
+        FlatsagCase{"RiseEqualToSpacing", splitArgs("3 0 50 10 0 10"),
+                    " 3\n"
+                    "                0.00      0.00     50.00\n"
+                    "               10.00      0.00     50.00\n"
+                    "                0.00      0.00     50.00\n",
+                    0},
+        FlatsagCase{"WideValues", splitArgs("2 123456.789 -99999.999 1 0 0"),
+                    " 2\n"
+                    "                0.00 123456.79 -100000.00\n"
+                    "                0.00 123457.79 -100000.00\n",
+                    0},
+        FlatsagCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
+        FlatsagCase{"NegativeCount", splitArgs("-3 5 50 10 0 2"), "-3\n", 0},
+        FlatsagCase{"CountWithoutDigits", splitArgs("many 5 50 10 0 2"), " 0\n", 0},
+        FlatsagCase{"AboveLimit", splitArgs("65 0 10 1 0 0"), limit, 1},
+        // atoi would wrap these counts to 1 and to -1.
+        FlatsagCase{"CountAbove32Bits", splitArgs("4294967297 0 0 1 0 0"), limit, 1},
+        FlatsagCase{"CountFarAbove", splitArgs("99999999999999999999999 0 0 1 0 0"), limit, 1},
+        FlatsagCase{"CountBelow32Bits", splitArgs("-4294967297 0 0 1 0 0"), "-2147483648\n", 0},
+        FlatsagCase{"ZeroSpacingWithBow", splitArgs("3 0 50 0 0 1"), tooLarge, 1},
+        FlatsagCase{"RiseAboveSpacing", splitArgs("3 0 50 10 0 10.01"), tooLarge, 1},
+        FlatsagCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
+        FlatsagCase{"NanY0", splitArgs("3 nan 50 10 0 2"), outOfRange, 1},
+        FlatsagCase{"InfDepth", splitArgs("3 0 inf 10 0 2"), outOfRange, 1},
+        FlatsagCase{"HugeSpacing", splitArgs("3 0 50 1e999 0 2"), outOfRange, 1},
+        FlatsagCase{"MinusInfBearing", splitArgs("3 0 50 10 -inf 2"), outOfRange, 1},
+        FlatsagCase{"NanBow", splitArgs("3 0 50 10 0 NAN"), outOfRange, 1},
+        FlatsagCase{"NonFiniteWithZeroCount", splitArgs("0 0 50 10 0 inf"), outOfRange, 1},
+        FlatsagCase{"LimitBeforeNonFinite", splitArgs("65 nan 50 10 0 2"), limit, 1},
+        // dr^2 overflows, and so does bearing * pi.
+        FlatsagCase{"SquareOverflows", splitArgs("2 0 0 1e200 0 0"), outOfRange, 1},
+        FlatsagCase{"BearingOverflows", splitArgs("2 0 0 1 1e308 0"), outOfRange, 1}),
+    [](const testing::TestParamInfo<FlatsagCase>& info) { return std::string(info.param.name); });
+
+// A straight array of 64 elements at bearing 0 and Y0 0 lies on the y axis at
+// y = e * dr.
+TEST(FlatsagLimit, SixtyFourElementsAccepted)
+{
+    std::string expected = "64\n";
+    for (int e = 0; e < 64; ++e) {
+        std::string y = std::to_string(e) + ".00";
+        expected += "                0.00 " + std::string(9 - y.size(), ' ') + y + "     10.00\n";
+    }
+    const ProgramRun run = runProgram(FLATSAG_PATH, splitArgs("64 0 10 1 0 0"));
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+// Arguments reach the program as they are, not through a shell.
+TEST(FlatsagArguments, EmptyAndSpacedTextReadAsZeroOrPrefix)
+{
+    const ProgramRun run = runProgram(FLATSAG_PATH, {" 2", "", "  7", "\t1.5", "", "x"});
+    EXPECT_EQ(run.out,
+              " 2\n"
+              "                0.00      0.00      7.00\n"
+              "                0.00      1.50      7.00\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+// The list is for another program: a list that could not be written is a failure.
+TEST(FlatsagOutput, FailsWhenStandardOutputCannotBeWritten)
+{
+    const ProgramRun run = runProgram(FLATSAG_PATH, splitArgs("3 5 50 10 0 2"), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Offsets 0 10.01 0 rise by more than the spacing.
         TooLargeCase{"RiseAboveSpacing", 3, 10, 10.01},
         TooLargeCase{"RiseAboveNegativeSpacing", 3, -10, -10.01},
+        // The middle offset is bow itself, one rounding step above dr.
+        TooLargeCase{"RiseJustAboveSpacing", 3, 10, 10.000000000000002},
         // 2 * 2.25^2 / L rounds to exactly L = 2 * 1.590990257669732.
         TooLargeCase{"ZeroChord", 3, 1.590990257669732, 2.25},
         TooLargeCase{"FarTooLarge", 64, 1, 1000}),

@@ -1,4 +1,3 @@
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,68 +27,54 @@ const char* const limit = " flatsag limited to 64 elements\n";
 const char* const tooLarge = " flatsag bow too large for array\n";
 const char* const outOfRange = " flatsag arguments out of range\n";
 
-struct FlatsagCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string out;
-    int status;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FlatsagCase& c, std::ostream* os) { *os << c.name; }
-
-class Flatsag : public testing::TestWithParam<FlatsagCase> {};
+class Flatsag : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Flatsag, PrintsExactly)
 {
-    const FlatsagCase& c = GetParam();
-    const ProgramRun run = runProgram(FLATSAG_PATH, c.args);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, "");
+    expectRun(FLATSAG_PATH, GetParam());
 }
 
 // Element lines are eleven spaces, then x, y and z in nine columns each.
 INSTANTIATE_TEST_SUITE_P(
     Runs, Flatsag,
     testing::Values(
-        FlatsagCase{"NoArguments", {}, usage, 1},
-        FlatsagCase{"FiveArguments", splitArgs("3 5 50 10 0"), usage, 1},
+        ProgramCase{"NoArguments", {}, usage, 1},
+        ProgramCase{"FiveArguments", splitArgs("3 5 50 10 0"), usage, 1},
         // Offsets 0 2 0 become x; y is 5 + 0, sqrt(96) and 2 sqrt(96).
-        FlatsagCase{"BowedAtBearingZero", splitArgs("3 5 50 10 0 2"),
+        ProgramCase{"BowedAtBearingZero", splitArgs("3 5 50 10 0 2"),
                     " 3\n"
                     "                0.00      5.00     50.00\n"
                     "                2.00     14.80     50.00\n"
                     "                0.00     24.60     50.00\n",
                     0},
-        FlatsagCase{"SeventhArgumentIgnored", splitArgs("3 5 50 10 0 2 junk"),
+        ProgramCase{"SeventhArgumentIgnored", splitArgs("3 5 50 10 0 2 junk"),
                     " 3\n"
                     "                0.00      5.00     50.00\n"
                     "                2.00     14.80     50.00\n"
                     "                0.00     24.60     50.00\n",
                     0},
         // Numeric prefixes, exponent and hexadecimal forms read as atoi/atof do.
-        FlatsagCase{"ArgumentsReadByPrefix", splitArgs("3abc 5xyz 50 1e1 0 0x2"),
+        ProgramCase{"ArgumentsReadByPrefix", splitArgs("3abc 5xyz 50 1e1 0 0x2"),
                     " 3\n"
                     "                0.00      5.00     50.00\n"
                     "                2.00     14.80     50.00\n"
                     "                0.00     24.60     50.00\n",
                     0},
         // A negative bow gives offsets -0 -2 -0, and x keeps their signs.
-        FlatsagCase{"NegativeBow", splitArgs("3 0 50 10 0 -2"),
+        ProgramCase{"NegativeBow", splitArgs("3 0 50 10 0 -2"),
                     " 3\n"
                     "               -0.00      0.00     50.00\n"
                     "               -2.00      9.80     50.00\n"
                     "               -0.00     19.60     50.00\n",
                     0},
         // A quarter turn takes +y to -x; cos(pi/2) leaves y a rounding from 0.
-        FlatsagCase{"BearingNinety", splitArgs("3 0 50 10 90 0"),
+        ProgramCase{"BearingNinety", splitArgs("3 0 50 10 90 0"),
                     " 3\n"
                     "                0.00      0.00     50.00\n"
                     "              -10.00      0.00     50.00\n"
                     "              -20.00      0.00     50.00\n",
                     0},
-        FlatsagCase{"StraightFromY0", splitArgs("5 10 20 2 0 0"),
+        ProgramCase{"StraightFromY0", splitArgs("5 10 20 2 0 0"),
                     " 5\n"
                     "                0.00     10.00     20.00\n"
                     "                0.00     12.00     20.00\n"
@@ -99,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         // The example the usage text gives, worked through step by step
         // outside the program: chord, parabola, respacing, then the turn.
-        FlatsagCase{"UsageExample", splitArgs("27 0. 213. 7.89125 34.5 15."),
+        ProgramCase{"UsageExample", splitArgs("27 0. 213. 7.89125 34.5 15."),
                     "27\n"
                     "                0.00      0.00    213.00\n"
                     "               -2.46      7.50    213.00\n"
@@ -129,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "             -108.42    161.67    213.00\n"
                     "             -114.54    166.65    213.00\n",
                     0},
-        FlatsagCase{"NegativeSpacing", splitArgs("3 -5 50 -10 0 2"),
+        ProgramCase{"NegativeSpacing", splitArgs("3 -5 50 -10 0 2"),
                     " 3\n"
                     "                0.00     -5.00     50.00\n"
                     "                2.00    -14.80     50.00\n"
@@ -137,56 +122,62 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         // Y0 turns with the figure: at bearing 45 the first element of a
         // single-element array is at (-7 sin 45, 7 cos 45).
-        FlatsagCase{"SingleElementTurnsWithY0", splitArgs("1 7 30 10 45 3"),
+        ProgramCase{"SingleElementTurnsWithY0", splitArgs("1 7 30 10 45 3"),
                     " 1\n"
                     "               -4.95      4.95     30.00\n",
                     0},
-        FlatsagCase{"ZeroSpacingNoBow", splitArgs("3 2 5 0 0 0"),
+        ProgramCase{"ZeroSpacingNoBow", splitArgs("3 2 5 0 0 0"),
                     " 3\n"
                     "                0.00      2.00      5.00\n"
                     "                0.00      2.00      5.00\n"
                     "                0.00      2.00      5.00\n",
                     0},
-        FlatsagCase{"NegativeZeroSpacingNoBow", splitArgs("3 2 5 -0 0 0"),
+        ProgramCase{"NegativeZeroSpacingNoBow", splitArgs("3 2 5 -0 0 0"),
                     " 3\n"
                     "                0.00      2.00      5.00\n"
                     "                0.00      2.00      5.00\n"
                     "                0.00      2.00      5.00\n",
                     0},
         // Offsets 0 10 0 rise by exactly dr, so every step along is 0.
-        FlatsagCase{"RiseEqualToSpacing", splitArgs("3 0 50 10 0 10"),
+        ProgramCase{"RiseEqualToSpacing", splitArgs("3 0 50 10 0 10"),
                     " 3\n"
                     "                0.00      0.00     50.00\n"
                     "               10.00      0.00     50.00\n"
                     "                0.00      0.00     50.00\n",
                     0},
-        FlatsagCase{"WideValues", splitArgs("2 123456.789 -99999.999 1 0 0"),
+        ProgramCase{"WideValues", splitArgs("2 123456.789 -99999.999 1 0 0"),
                     " 2\n"
                     "                0.00 123456.79 -100000.00\n"
                     "                0.00 123457.79 -100000.00\n",
                     0},
-        FlatsagCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
-        FlatsagCase{"NegativeCount", splitArgs("-3 5 50 10 0 2"), "-3\n", 0},
-        FlatsagCase{"CountWithoutDigits", splitArgs("many 5 50 10 0 2"), " 0\n", 0},
-        FlatsagCase{"AboveLimit", splitArgs("65 0 10 1 0 0"), limit, 1},
+        // Empty text reads as 0 and leading white space is skipped.
+        ProgramCase{"EmptyAndSpacedArguments", {" 2", "", "  7", "\t1.5", "", "x"},
+                    " 2\n"
+                    "                0.00      0.00      7.00\n"
+                    "                0.00      1.50      7.00\n",
+                    0},
+        ProgramCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
+        ProgramCase{"NegativeCount", splitArgs("-3 5 50 10 0 2"), "-3\n", 0},
+        ProgramCase{"CountWithoutDigits", splitArgs("many 5 50 10 0 2"), " 0\n", 0},
+        ProgramCase{"AboveLimit", splitArgs("65 0 10 1 0 0"), limit, 1},
         // atoi would wrap these counts to 1 and to -1.
-        FlatsagCase{"CountAbove32Bits", splitArgs("4294967297 0 0 1 0 0"), limit, 1},
-        FlatsagCase{"CountFarAbove", splitArgs("99999999999999999999999 0 0 1 0 0"), limit, 1},
-        FlatsagCase{"CountBelow32Bits", splitArgs("-4294967297 0 0 1 0 0"), "-2147483648\n", 0},
-        FlatsagCase{"ZeroSpacingWithBow", splitArgs("3 0 50 0 0 1"), tooLarge, 1},
-        FlatsagCase{"RiseAboveSpacing", splitArgs("3 0 50 10 0 10.01"), tooLarge, 1},
-        FlatsagCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
-        FlatsagCase{"NanY0", splitArgs("3 nan 50 10 0 2"), outOfRange, 1},
-        FlatsagCase{"InfDepth", splitArgs("3 0 inf 10 0 2"), outOfRange, 1},
-        FlatsagCase{"HugeSpacing", splitArgs("3 0 50 1e999 0 2"), outOfRange, 1},
-        FlatsagCase{"MinusInfBearing", splitArgs("3 0 50 10 -inf 2"), outOfRange, 1},
-        FlatsagCase{"NanBow", splitArgs("3 0 50 10 0 NAN"), outOfRange, 1},
-        FlatsagCase{"NonFiniteWithZeroCount", splitArgs("0 0 50 10 0 inf"), outOfRange, 1},
-        FlatsagCase{"LimitBeforeNonFinite", splitArgs("65 nan 50 10 0 2"), limit, 1},
+        ProgramCase{"CountAbove32Bits", splitArgs("4294967297 0 0 1 0 0"), limit, 1},
+        ProgramCase{"CountFarAbove", splitArgs("99999999999999999999999 0 0 1 0 0"), limit, 1},
+        ProgramCase{"CountBelow32Bits", splitArgs("-4294967297 0 0 1 0 0"), "-2147483648\n", 0},
+        ProgramCase{"ZeroSpacingWithBow", splitArgs("3 0 50 0 0 1"), tooLarge, 1},
+        ProgramCase{"RiseAboveSpacing", splitArgs("3 0 50 10 0 10.01"), tooLarge, 1},
+        ProgramCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
+        ProgramCase{"NanY0", splitArgs("3 nan 50 10 0 2"), outOfRange, 1},
+        ProgramCase{"InfDepth", splitArgs("3 0 inf 10 0 2"), outOfRange, 1},
+        ProgramCase{"HugeSpacing", splitArgs("3 0 50 1e999 0 2"), outOfRange, 1},
+        ProgramCase{"MinusInfBearing", splitArgs("3 0 50 10 -inf 2"), outOfRange, 1},
+        ProgramCase{"NanBow", splitArgs("3 0 50 10 0 NAN"), outOfRange, 1},
+        ProgramCase{"NonFiniteWithZeroCount", splitArgs("0 0 50 10 0 inf"), outOfRange, 1},
+        ProgramCase{"LimitBeforeNonFinite", splitArgs("65 nan 50 10 0 2"), limit, 1},
         // dr^2 overflows, and so does bearing * pi.
-        FlatsagCase{"SquareOverflows", splitArgs("2 0 0 1e200 0 0"), outOfRange, 1},
-        FlatsagCase{"BearingOverflows", splitArgs("2 0 0 1 1e308 0"), outOfRange, 1}),
-    [](const testing::TestParamInfo<FlatsagCase>& info) { return std::string(info.param.name); });
+        ProgramCase{"SquareOverflows", splitArgs("2 0 0 1e200 0 0"), outOfRange, 1},
+        ProgramCase{"BearingOverflows", splitArgs("2 0 0 1 1e308 0"), outOfRange, 1}),
+    caseName);
 
 // A straight array of 64 elements at bearing 0 and Y0 0 lies on the y axis at
 // y = e * dr.
@@ -197,22 +188,7 @@ TEST(FlatsagLimit, SixtyFourElementsAccepted)
         std::string y = std::to_string(e) + ".00";
         expected += "                0.00 " + std::string(9 - y.size(), ' ') + y + "     10.00\n";
     }
-    const ProgramRun run = runProgram(FLATSAG_PATH, splitArgs("64 0 10 1 0 0"));
-    EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-}
-
-// Arguments reach the program as they are, not through a shell.
-TEST(FlatsagArguments, EmptyAndSpacedTextReadAsZeroOrPrefix)
-{
-    const ProgramRun run = runProgram(FLATSAG_PATH, {" 2", "", "  7", "\t1.5", "", "x"});
-    EXPECT_EQ(run.out,
-              " 2\n"
-              "                0.00      0.00      7.00\n"
-              "                0.00      1.50      7.00\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    expectRun(FLATSAG_PATH, {"SixtyFour", splitArgs("64 0 10 1 0 0"), expected, 0});
 }
 
 // The list is for another program: a list that could not be written is a failure.

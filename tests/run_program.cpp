@@ -74,3 +74,21 @@ std::vector<std::string> splitArgs(const std::string& line)
         start = end + 1;
     }
 }
+
+void PrintTo(const ProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string caseName(const testing::TestParamInfo<ProgramCase>& info)
+{
+    return info.param.name;
+}
+
+void expectRun(const std::string& path, const ProgramCase& c)
+{
+    const ProgramRun run = runProgram(path, c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "");
+}

@@ -2,8 +2,11 @@
 #ifndef TESTS_RUN_PROGRAM_H
 #define TESTS_RUN_PROGRAM_H
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 struct ProgramRun {
     std::string out;  // everything written to standard output
@@ -19,5 +22,23 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
 
 // Splits a command line on single spaces: "3 5 50" is {"3", "5", "50"}.
 std::vector<std::string> splitArgs(const std::string& line);
+
+// One run of a program and what it must do: print out exactly, exit with
+// status, and write nothing to standard error.
+struct ProgramCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ProgramCase& c, std::ostream* os);
+
+// Test name generator for INSTANTIATE_TEST_SUITE_P over ProgramCase values.
+std::string caseName(const testing::TestParamInfo<ProgramCase>& info);
+
+// Runs path on c.args and checks all that c expects.
+void expectRun(const std::string& path, const ProgramCase& c);
 
 #endif

@@ -1,0 +1,84 @@
+// hangsag: depth and range of every element of a bowed line array hanging
+// from the depth of its first element, tilted in its vertical plane.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bow_shape.h"
+#include "read_count.h"
+
+int main(int argc, char* argv[])
+{
+    const double pi = 4 * std::atan(1.0);
+
+    if (argc < 6) {
+        std::fputs(" hangsag nElem Z0 dr tilt bow\n"
+                   " hangsag  21 100. 5.62475 5.0 10.\n"
+                   "   where \n"
+                   "        nElem = number of elements\n"
+                   "           Z0 = depth of first element (m)\n"
+                   "           dr = distance between each element (m)\n"
+                   "         tilt = tilt of array (degrees)\n"
+                   "          bow = bow of array at midpoint (m) \n",
+                   stdout);
+        return 1;
+    }
+
+    const int nElem = readCount(argv[1]);
+    const double Z0 = std::atof(argv[2]);
+    const double dr = std::atof(argv[3]);
+    const double tilt = std::atof(argv[4]);
+    const double bow = std::atof(argv[5]);
+    const double phi = (tilt * pi) / 180;
+
+    if (nElem > maxElem) {
+        std::fputs(" hangsag limited to 64 elements\n", stdout);
+        return 1;
+    }
+
+    // Refuse "nan" and "inf" rather than print them.
+    if (!(std::isfinite(Z0) && std::isfinite(dr) && std::isfinite(tilt) &&
+          std::isfinite(bow))) {
+        std::fputs(" hangsag arguments out of range\n", stdout);
+        return 1;
+    }
+
+    const BowShape shape = computeBowShape(nElem, dr, bow);
+    if (shape.tooLarge) {
+        std::fputs(" hangsag bow too large for array\n", stdout);
+        return 1;
+    }
+
+    // Turn by the tilt, from straight down toward positive range; Z0 is added
+    // afterwards, so the first element stays at depth Z0 and range 0.
+    const double cosPhi = std::cos(phi);
+    const double sinPhi = std::sin(phi);
+    double range[maxElem];
+    double depth[maxElem];
+    bool finite = true;
+    for (int e = 0; e < nElem; ++e) {
+        const double a = shape.along[e];
+        const double o = shape.offset[e];
+        range[e] = (sinPhi * a) + (cosPhi * o);
+        depth[e] = ((cosPhi * a) + ((-sinPhi) * o)) + Z0;
+        finite = finite && std::isfinite(range[e]) && std::isfinite(depth[e]);
+    }
+    // Finite arguments can still overflow in a square or a product.
+    if (!finite) {
+        std::fputs(" hangsag arguments out of range\n", stdout);
+        return 1;
+    }
+
+    std::printf(" %2d", nElem);
+    for (int e = 0; e < nElem; ++e) {
+        std::printf(" %7.3f", depth[e]);
+    }
+    std::printf("\n %2d", nElem);
+    for (int e = 0; e < nElem; ++e) {
+        std::printf(" %07.3f", range[e]);
+    }
+    std::printf("\n");
+
+    // Rows that did not reach their reader are not a success.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}

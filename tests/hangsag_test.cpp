@@ -1,0 +1,135 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+const char* const usage =
+    " hangsag nElem Z0 dr tilt bow\n"
+    " hangsag  21 100. 5.62475 5.0 10.\n"
+    "   where \n"
+    "        nElem = number of elements\n"
+    "           Z0 = depth of first element (m)\n"
+    "           dr = distance between each element (m)\n"
+    "         tilt = tilt of array (degrees)\n"
+    "          bow = bow of array at midpoint (m) \n";
+
+const char* const limit = " hangsag limited to 64 elements\n";
+const char* const tooLarge = " hangsag bow too large for array\n";
+const char* const outOfRange = " hangsag arguments out of range\n";
+
+class Hangsag : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(Hangsag, PrintsExactly)
+{
+    expectRun(HANGSAG_PATH, GetParam());
+}
+
+// Each row is the count, then " %7.3f" depths or " %07.3f" ranges.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Hangsag,
+    testing::Values(
+        ProgramCase{"NoArguments", {}, usage, 1},
+        ProgramCase{"FourArguments", splitArgs("5 10 2 0"), usage, 1},
+        ProgramCase{"StraightDownFromZ0", splitArgs("5 10 2 0 0"),
+                    "  5  10.000  12.000  14.000  16.000  18.000\n"
+                    "  5 000.000 000.000 000.000 000.000 000.000\n",
+                    0},
+        ProgramCase{"SixthArgumentIgnored", splitArgs("5 10 2 0 0 junk"),
+                    "  5  10.000  12.000  14.000  16.000  18.000\n"
+                    "  5 000.000 000.000 000.000 000.000 000.000\n",
+                    0},
+        // Offsets 0 1.5 2 1.5 0; steps sqrt(97.75), sqrt(99.75), sqrt(99.75),
+        // sqrt(97.75) below the first element.
+        ProgramCase{"BowedStraightDown", splitArgs("5 0 10 0 2"),
+                    "  5   0.000   9.887  19.874  29.862  39.749\n"
+                    "  5 000.000 001.500 002.000 001.500 000.000\n",
+                    0},
+        ProgramCase{"NegativeBowSignAheadOfZeros", splitArgs("3 0 10 0 -2"),
+                    "  3   0.000   9.798  19.596\n"
+                    "  3 000.000 -02.000 000.000\n",
+                    0},
+        // Tilted a quarter turn the array lies level; cos(pi/2) leaves the
+        // depths a rounding from 0.
+        ProgramCase{"TiltNinety", splitArgs("3 0 10 90 0"),
+                    "  3   0.000   0.000   0.000\n"
+                    "  3 000.000 010.000 020.000\n",
+                    0},
+        // Turned the other way, the first range is -0 + -0: a negative zero.
+        ProgramCase{"TiltMinusNinetyNegativeBow", splitArgs("3 0 10 -90 -2"),
+                    "  3   0.000  -2.000   0.000\n"
+                    "  3 -00.000 -09.798 -19.596\n",
+                    0},
+        ProgramCase{"NegativeSpacingRunsUp", splitArgs("2 0 -1.25 0 0"),
+                    "  2   0.000  -1.250\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        // The example the usage text gives, worked through step by step
+        // outside the program: chord, parabola, respacing, then the tilt.
+        ProgramCase{"UsageExample", splitArgs("21 100. 5.62475 5.0 10."),
+                    " 21 100.000 105.108 110.302 115.571 120.910 126.309 131.762 137.260"
+                    " 142.798 148.367 153.961 159.572 165.194 170.818 176.439 182.049"
+                    " 187.640 193.205 198.736 204.225 209.665\n"
+                    " 21 000.000 002.354 004.515 006.482 008.254 009.830 011.211 012.395"
+                    " 013.381 014.169 014.759 015.150 015.340 015.331 015.120 014.707"
+                    " 014.092 013.274 012.252 011.026 009.594\n",
+                    0},
+        ProgramCase{"WideValues", splitArgs("2 -1234.5 1 0 0"),
+                    "  2 -1234.500 -1233.500\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        // A single element sits at Z0 whatever the spacing, tilt and bow.
+        ProgramCase{"SingleElement", splitArgs("1 7 10 30 3"),
+                    "  1   7.000\n"
+                    "  1 000.000\n",
+                    0},
+        ProgramCase{"ZeroSpacingNoBow", splitArgs("3 4 0 30 0"),
+                    "  3   4.000   4.000   4.000\n"
+                    "  3 000.000 000.000 000.000\n",
+                    0},
+        ProgramCase{"ZeroCount", splitArgs("0 10 2 0 0"), "  0\n  0\n", 0},
+        ProgramCase{"NegativeCount", splitArgs("-3 10 2 0 0"), " -3\n -3\n", 0},
+        ProgramCase{"AboveLimit", splitArgs("65 0 1 0 0"), limit, 1},
+        // atoi would wrap these counts to 1 and to -1.
+        ProgramCase{"CountAbove32Bits", splitArgs("4294967297 0 1 0 0"), limit, 1},
+        ProgramCase{"CountBelow32Bits", splitArgs("-4294967297 0 1 0 0"),
+                    " -2147483648\n -2147483648\n", 0},
+        ProgramCase{"ZeroSpacingWithBow", splitArgs("3 0 0 0 1"), tooLarge, 1},
+        ProgramCase{"RiseAboveSpacing", splitArgs("3 0 10 0 10.01"), tooLarge, 1},
+        ProgramCase{"ZeroChord", splitArgs("3 0 1.590990257669732 0 2.25"), tooLarge, 1},
+        ProgramCase{"NanZ0", splitArgs("3 nan 10 0 2"), outOfRange, 1},
+        ProgramCase{"InfSpacing", splitArgs("3 0 inf 0 2"), outOfRange, 1},
+        ProgramCase{"MinusInfTilt", splitArgs("3 0 10 -inf 2"), outOfRange, 1},
+        ProgramCase{"HugeBow", splitArgs("3 0 10 0 1e999"), outOfRange, 1},
+        ProgramCase{"NonFiniteWithZeroCount", splitArgs("0 nan 10 0 0"), outOfRange, 1},
+        ProgramCase{"LimitBeforeNonFinite", splitArgs("65 nan 10 0 2"), limit, 1},
+        // dr^2 overflows, and so does tilt * pi.
+        ProgramCase{"SquareOverflows", splitArgs("2 0 1e200 0 0"), outOfRange, 1},
+        ProgramCase{"TiltOverflows", splitArgs("2 0 1 1e308 0"), outOfRange, 1}),
+    caseName);
+
+// A straight array of 64 elements at tilt 0 hangs at depths Z0 + e * dr, all
+// at range 0.
+TEST(HangsagLimit, SixtyFourElementsAccepted)
+{
+    std::string depths = " 64";
+    std::string ranges = " 64";
+    for (int e = 0; e < 64; ++e) {
+        const std::string depth = std::to_string(e) + ".000";
+        depths += " " + std::string(7 - depth.size(), ' ') + depth;
+        ranges += " 000.000";
+    }
+    expectRun(HANGSAG_PATH, {"SixtyFour", splitArgs("64 0 1 0 0"), depths + "\n" + ranges + "\n", 0});
+}
+
+TEST(HangsagOutput, FailsWhenStandardOutputCannotBeWritten)
+{
+    const ProgramRun run = runProgram(HANGSAG_PATH, splitArgs("5 10 2 0 0"), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace

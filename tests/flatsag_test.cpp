@@ -3,29 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "program_texts.h"
 #include "run_program.h"
 
 namespace {
 
-const char* const usage =
-    " flatsag nElem Y0 depth dr bearing bow\n"
-    " flatsag  27 0. 213. 7.89125 34.5 15.\n"
-    "   where \n"
-    "        nElem = number of elements\n"
-    "           Y0 = Y axis coordinate of first element (m)\n"
-    "           Z0 = Depth of horizontal array (m)\n"
-    "           dr = distance between each element (m)\n"
-    "         bearing = bearing of array (clockwise from North)\n"
-    "          bow = bow of array at midpoint (m) \n"
-    "          \n"
-    "   output:       \n"
-    "          array element positions are output in the \n"
-    "          format expected by brinefold.  first number of elements\n"
-    "          then xyz coordinates for each element \n";
-
-const char* const limit = " flatsag limited to 64 elements\n";
-const char* const tooLarge = " flatsag bow too large for array\n";
-const char* const outOfRange = " flatsag arguments out of range\n";
+const char* const usage = flatsagTexts.usage;
+const char* const limit = flatsagTexts.limit;
+const char* const tooLarge = flatsagTexts.tooLarge;
+const char* const outOfRange = flatsagTexts.outOfRange;
 
 class Flatsag : public testing::TestWithParam<ProgramCase> {};
 

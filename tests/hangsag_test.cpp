@@ -3,23 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "program_texts.h"
 #include "run_program.h"
 
 namespace {
 
-const char* const usage =
-    " hangsag nElem Z0 dr tilt bow\n"
-    " hangsag  21 100. 5.62475 5.0 10.\n"
-    "   where \n"
-    "        nElem = number of elements\n"
-    "           Z0 = depth of first element (m)\n"
-    "           dr = distance between each element (m)\n"
-    "         tilt = tilt of array (degrees)\n"
-    "          bow = bow of array at midpoint (m) \n";
-
-const char* const limit = " hangsag limited to 64 elements\n";
-const char* const tooLarge = " hangsag bow too large for array\n";
-const char* const outOfRange = " hangsag arguments out of range\n";
+const char* const usage = hangsagTexts.usage;
+const char* const limit = hangsagTexts.limit;
+const char* const tooLarge = hangsagTexts.tooLarge;
+const char* const outOfRange = hangsagTexts.outOfRange;
 
 class Hangsag : public testing::TestWithParam<ProgramCase> {};
 

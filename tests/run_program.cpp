@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,20 +34,22 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
     }
     argv.push_back(nullptr);
 
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int outFd = stdoutPath ? open(stdoutPath, O_WRONLY) : fileno(out);
-        if (outFd < 0 || dup2(outFd, 1) < 0 || dup2(fileno(err), 2) < 0) {
-            _exit(126);
-        }
-        execv(path.c_str(), argv.data());
-        _exit(127);
+    // posix_spawn, not fork: a sanitized test process is large to copy.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutPath) {
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
     }
+    posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
 
     ProgramRun run{};
     int wstatus = 0;
-    if (pid < 0 || waitpid(pid, &wstatus, 0) < 0) {
+    if (spawned != 0 || waitpid(pid, &wstatus, 0) < 0) {
         run.status = -1;
     } else {
         run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);

@@ -1,5 +1,5 @@
 # Installs BUILD_DIR into a fresh PREFIX and checks that exactly the programs
-# and their man pages arrive, and that the installed flatsag runs.
+# and their man pages arrive, and that the installed programs run.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE result OUTPUT_QUIET)
@@ -19,4 +19,11 @@ execute_process(COMMAND ${PREFIX}/bin/flatsag 1 5 20 1 0 0
     RESULT_VARIABLE result OUTPUT_VARIABLE out)
 if(NOT result EQUAL 0 OR NOT out STREQUAL " 1\n                0.00      5.00     20.00\n")
     message(FATAL_ERROR "installed flatsag printed (status ${result}):\n${out}")
+endif()
+
+# A single element hangs at Z0 7, range 0.
+execute_process(COMMAND ${PREFIX}/bin/hangsag 1 7 1 0 0
+    RESULT_VARIABLE result OUTPUT_VARIABLE out)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "  1   7.000\n  1 000.000\n")
+    message(FATAL_ERROR "installed hangsag printed (status ${result}):\n${out}")
 endif()

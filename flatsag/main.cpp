@@ -43,7 +43,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // brinefold cannot read "nan" or "inf": refuse them rather than print them.
+    // The list is read by another program: refuse "nan" and "inf" rather
+    // than print them into it.
     if (!(std::isfinite(Y0) && std::isfinite(depth) && std::isfinite(dr) &&
           std::isfinite(bearing) && std::isfinite(bow))) {
         std::fputs(" flatsag arguments out of range\n", stdout);

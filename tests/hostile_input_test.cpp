@@ -166,7 +166,7 @@ bool isPositionList(const std::string& out)
 // One row: " %2d" with the count, then " " and conversion for every value.
 bool isRow(const std::string& row, const char* conversion, int* count)
 {
-    const std::vector<std::string> fields = row.empty() ? std::vector<std::string>() : words(row);
+    const std::vector<std::string> fields = words(row);
     if (fields.empty() || !isCount(fields[0])) {
         return false;
     }
@@ -174,14 +174,14 @@ bool isRow(const std::string& row, const char* conversion, int* count)
     if (fields.size() != static_cast<size_t>(1 + (*count > 0 ? *count : 0))) {
         return false;
     }
-    char rebuilt[1 << 16];
-    int used = std::snprintf(rebuilt, sizeof rebuilt, " %2d", *count);
+    char countField[16];
+    std::snprintf(countField, sizeof countField, " %2d", *count);
+    std::string rebuilt = countField;
     for (size_t e = 1; e < fields.size(); ++e) {
         if (!isFixed(fields[e], 3)) {
             return false;
         }
-        used += std::snprintf(rebuilt + used, sizeof rebuilt - used, " %s",
-                              format(conversion, std::strtod(fields[e].c_str(), nullptr)).c_str());
+        rebuilt += " " + format(conversion, std::strtod(fields[e].c_str(), nullptr));
     }
     return row == rebuilt;
 }
@@ -197,23 +197,35 @@ bool isDepthAndRangeRows(const std::string& out)
 }
 
 // The checkers must tell documented output from near misses.
+struct CheckerCase {
+    bool (*check)(const std::string&);
+    const char* out;
+    bool accepted;
+};
+
 TEST(HostileInputCheckers, AcceptOnlyTheDocumentedFormats)
 {
-    EXPECT_TRUE(isPositionList(" 2\n                0.00      5.00     50.00\n"
-                               "              -10.00 123456.79     50.00\n"));
-    EXPECT_TRUE(isPositionList("-3\n"));
-    EXPECT_FALSE(isPositionList(" 2\n                0.00      5.00     50.00\n"));
-    EXPECT_FALSE(isPositionList(" 1\n                 nan      5.00     50.00\n"));
-    EXPECT_FALSE(isPositionList(" 1\n                0.00      5.0      50.00\n"));
-    EXPECT_FALSE(isPositionList(" 1\n               0.00      5.00     50.00\n"));
-    EXPECT_FALSE(isPositionList(" 1\n                0.00      5.00     50.00"));
-    EXPECT_FALSE(isPositionList("  1\n                0.00      5.00     50.00\n"));
-    EXPECT_TRUE(isDepthAndRangeRows("  2   0.000  -1.250\n  2 000.000 -02.000\n"));
-    EXPECT_TRUE(isDepthAndRangeRows("  0\n  0\n"));
-    EXPECT_FALSE(isDepthAndRangeRows("  2   0.000  -1.250\n  2 000.000 -2.000\n"));
-    EXPECT_FALSE(isDepthAndRangeRows("  2   0.000     inf\n  2 000.000 000.000\n"));
-    EXPECT_FALSE(isDepthAndRangeRows("  2   0.000  -1.250\n  1 000.000\n"));
-    EXPECT_FALSE(isDepthAndRangeRows("  1   0.000\n"));
+    const CheckerCase cases[] = {
+        {isPositionList,
+         " 2\n                0.00      5.00     50.00\n              -10.00 123456.79     50.00\n",
+         true},
+        {isPositionList, "-3\n", true},
+        {isPositionList, " 2\n                0.00      5.00     50.00\n", false},   // a line short
+        {isPositionList, " 1\n                 nan      5.00     50.00\n", false},   // not finite
+        {isPositionList, " 1\n                0.00      5.0      50.00\n", false},   // one decimal
+        {isPositionList, " 1\n               0.00      5.00     50.00\n", false},    // ten spaces
+        {isPositionList, " 1\n                0.00      5.00     50.00", false},      // no newline
+        {isPositionList, "  1\n                0.00      5.00     50.00\n", false},  // wide count
+        {isDepthAndRangeRows, "  2   0.000  -1.250\n  2 000.000 -02.000\n", true},
+        {isDepthAndRangeRows, "  0\n  0\n", true},
+        {isDepthAndRangeRows, "  2   0.000  -1.250\n  2 000.000 -2.000\n", false},  // unpadded
+        {isDepthAndRangeRows, "  2   0.000     inf\n  2 000.000 000.000\n", false}, // not finite
+        {isDepthAndRangeRows, "  2   0.000  -1.250\n  1 000.000\n", false},         // counts differ
+        {isDepthAndRangeRows, "  1   0.000\n", false},                               // one row
+    };
+    for (const CheckerCase& c : cases) {
+        EXPECT_EQ(c.check(c.out), c.accepted) << c.out;
+    }
 }
 
 struct Target {

@@ -5,7 +5,13 @@
 #include <cstdlib>
 
 #include "bow_shape.h"
+#include "output_buffer.h"
 #include "read_count.h"
+
+// The widest list: the count line, then 64 lines of eleven spaces and three
+// values of any finite size with their separators.
+static_assert(maxIntChars + 1 + maxElem * (11 + 3 * (1 + maxFixedChars(2))) <= outputCapacity,
+              "the output buffer holds the widest position list");
 
 int main(int argc, char* argv[])
 {
@@ -81,11 +87,20 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf("%2d\n", nElem);
+    // The whole list is built first and written at once.
+    static OutputBuffer out;
+    appendInt(out, nElem, 2);  // "%2d\n"
+    appendText(out, "\n");
     for (int e = 0; e < nElem; ++e) {
-        std::printf("           %9.2f %9.2f %9.2f\n", x[e], y[e], depth);
+        appendText(out, "           ");  // "           %9.2f %9.2f %9.2f\n"
+        appendFixed(out, x[e], 9, 2);
+        appendText(out, " ");
+        appendFixed(out, y[e], 9, 2);
+        appendText(out, " ");
+        appendFixed(out, depth, 9, 2);
+        appendText(out, "\n");
     }
 
     // A list that did not reach its reader is not a success.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return writeOutput(out) ? 0 : 1;
 }

@@ -5,7 +5,13 @@
 #include <cstdlib>
 
 #include "bow_shape.h"
+#include "output_buffer.h"
 #include "read_count.h"
+
+// The widest rows: each is one space and the count, then 64 values of any
+// finite size each after one space, then a newline.
+static_assert(2 * (1 + maxIntChars + maxElem * (1 + maxFixedChars(3)) + 1) <= outputCapacity,
+              "the output buffer holds the widest depth and range rows");
 
 int main(int argc, char* argv[])
 {
@@ -69,16 +75,22 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::printf(" %2d", nElem);
+    // Both rows are built first and written at once.
+    static OutputBuffer out;
+    appendText(out, " ");  // " %2d", then " %7.3f" per depth, then "\n"
+    appendInt(out, nElem, 2);
     for (int e = 0; e < nElem; ++e) {
-        std::printf(" %7.3f", depth[e]);
+        appendText(out, " ");
+        appendFixed(out, depth[e], 7, 3);
     }
-    std::printf("\n %2d", nElem);
+    appendText(out, "\n ");  // " %2d", then " %07.3f" per range, then "\n"
+    appendInt(out, nElem, 2);
     for (int e = 0; e < nElem; ++e) {
-        std::printf(" %07.3f", range[e]);
+        appendText(out, " ");
+        appendZeroPaddedFixed(out, range[e], 7, 3);
     }
-    std::printf("\n");
+    appendText(out, "\n");
 
     // Rows that did not reach their reader are not a success.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return writeOutput(out) ? 0 : 1;
 }

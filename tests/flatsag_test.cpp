@@ -177,6 +177,19 @@ TEST(FlatsagLimit, SixtyFourElementsAccepted)
     expectRun(FLATSAG_PATH, {"SixtyFour", splitArgs("64 0 10 1 0 0"), expected, 0});
 }
 
+// The widest list there can be, written whole: 64 lines whose y and z are
+// the largest negative double. With dr 0 and no bow every element sits at Y0.
+TEST(FlatsagLimit, WidestListWrittenWhole)
+{
+    const std::string huge = std::string("-") + largestDouble + ".00";
+    std::string expected = "64\n";
+    for (int e = 0; e < 64; ++e) {
+        expected += "                0.00 " + huge + " " + huge + "\n";
+    }
+    expectRun(FLATSAG_PATH, {"Widest", splitArgs("64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"),
+                             expected, 0});
+}
+
 // The list is for another program: a list that could not be written is a failure.
 TEST(FlatsagOutput, FailsWhenStandardOutputCannotBeWritten)
 {

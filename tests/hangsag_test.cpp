@@ -117,6 +117,20 @@ TEST(HangsagLimit, SixtyFourElementsAccepted)
     expectRun(HANGSAG_PATH, {"SixtyFour", splitArgs("64 0 1 0 0"), depths + "\n" + ranges + "\n", 0});
 }
 
+// The widest depth row there can be, written whole: with dr 0 and no bow all
+// 64 elements hang at Z0, the largest negative double.
+TEST(HangsagLimit, WidestRowsWrittenWhole)
+{
+    std::string depths = " 64";
+    std::string ranges = " 64";
+    for (int e = 0; e < 64; ++e) {
+        depths += std::string(" -") + largestDouble + ".000";
+        ranges += " 000.000";
+    }
+    expectRun(HANGSAG_PATH, {"Widest", splitArgs("64 -1.7976931348623157e308 0 0 0"),
+                             depths + "\n" + ranges + "\n", 0});
+}
+
 TEST(HangsagOutput, FailsWhenStandardOutputCannotBeWritten)
 {
     const ProgramRun run = runProgram(HANGSAG_PATH, splitArgs("5 10 2 0 0"), "/dev/full");

@@ -1,6 +1,6 @@
 // Reading the element count from the command line.
-#ifndef SHAPE_READ_COUNT_H
-#define SHAPE_READ_COUNT_H
+#ifndef CLI_READ_COUNT_H
+#define CLI_READ_COUNT_H
 
 // Reads a count as atoi does (leading white space, an optional sign, decimal
 // digits, trailing text ignored, no digits read as 0), except that a value

@@ -1,0 +1,97 @@
+#include "output_buffer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Right-aligns the characters just written from first to last in width
+// columns and takes them into the output: spaces pad on the left, zeros pad
+// after a leading minus sign, as printf's 0 flag pads. The digits are moved in
+// place, not copied through a second buffer: this runs for every number
+// printed. What does not fit leaves the output as it was.
+void padTo(OutputBuffer& out, char* first, char* last, int width, char fill)
+{
+    const std::size_t size = static_cast<std::size_t>(last - first);
+    const std::size_t columns = width > 0 ? static_cast<std::size_t>(width) : 0;
+    const std::size_t padding = columns > size ? columns - size : 0;
+    if (outputCapacity - out.length - size < padding) {
+        out.overflow = true;
+        return;
+    }
+    if (padding > 0) {
+        char* const start = fill == '0' && first != last && *first == '-' ? first + 1 : first;
+        for (char* from = last; from != start; --from) {
+            from[padding - 1] = from[-1];
+        }
+        for (std::size_t i = 0; i < padding; ++i) {
+            start[i] = fill;
+        }
+    }
+    out.length += size + padding;
+}
+
+// The fixed-point digits of value, written straight into the output, then
+// padded with fill.
+void appendFixedFilled(OutputBuffer& out, double value, int width, int precision, char fill)
+{
+    if (out.overflow) {
+        return;
+    }
+    char* const first = out.text + out.length;
+    const std::to_chars_result result = std::to_chars(
+        first, out.text + outputCapacity, value, std::chars_format::fixed, precision);
+    if (result.ec != std::errc()) {
+        out.overflow = true;
+        return;
+    }
+    padTo(out, first, result.ptr, width, fill);
+}
+
+}  // namespace
+
+void appendChars(OutputBuffer& out, const char* text, std::size_t size)
+{
+    if (out.overflow || outputCapacity - out.length < size) {
+        out.overflow = true;
+        return;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        out.text[out.length + i] = text[i];
+    }
+    out.length += size;
+}
+
+void appendInt(OutputBuffer& out, int value, int width)
+{
+    if (out.overflow) {
+        return;
+    }
+    char* const first = out.text + out.length;
+    const std::to_chars_result result = std::to_chars(first, out.text + outputCapacity, value);
+    if (result.ec != std::errc()) {
+        out.overflow = true;
+        return;
+    }
+    padTo(out, first, result.ptr, width, ' ');
+}
+
+void appendFixed(OutputBuffer& out, double value, int width, int precision)
+{
+    appendFixedFilled(out, value, width, precision, ' ');
+}
+
+void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, int precision)
+{
+    appendFixedFilled(out, value, width, precision, std::isfinite(value) ? '0' : ' ');
+}
+
+bool writeOutput(const OutputBuffer& out)
+{
+    if (out.overflow) {
+        return false;
+    }
+    const bool written = std::fwrite(out.text, 1, out.length, stdout) == out.length;
+    return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+}

@@ -1,0 +1,60 @@
+// A program's whole output, built in a fixed buffer and written at once.
+//
+// The numbers are written as the printf conversions they stand for would
+// write them in the C locale, byte for byte: the digits come from
+// std::to_chars, which is specified to give exactly printf's digits, and only
+// the padding is done here. Each append names its conversion.
+#ifndef CLI_OUTPUT_BUFFER_H
+#define CLI_OUTPUT_BUFFER_H
+
+#include <cstddef>
+
+// The most characters a finite double takes in fixed point with the given
+// precision: a sign, the 309 digits of the largest double before the point,
+// the point and the decimals.
+constexpr std::size_t maxFixedChars(int precision)
+{
+    return 1 + 309 + 1 + static_cast<std::size_t>(precision);
+}
+
+// The most characters an int takes: "-2147483648".
+constexpr std::size_t maxIntChars = 11;
+
+// Room for the widest output of either program: flatsag's 64 element lines
+// of three "%9.2f" values, or hangsag's two rows of 64 "%7.3f" values. Each
+// program checks at compile time that its own widest output fits.
+constexpr std::size_t outputCapacity = 64 * 1024;
+
+struct OutputBuffer {
+    char text[outputCapacity];
+    std::size_t length;  // characters written so far
+    bool overflow;       // an append did not fit; nothing may be written
+};
+
+// Appends size characters from text as they stand.
+void appendChars(OutputBuffer& out, const char* text, std::size_t size);
+
+// Appends a literal as it stands: fputs(text).
+template <std::size_t N>
+inline void appendText(OutputBuffer& out, const char (&text)[N])
+{
+    appendChars(out, text, N - 1);
+}
+
+// Appends value right-aligned in width columns with spaces: printf("%*d").
+void appendInt(OutputBuffer& out, int value, int width);
+
+// Appends value in fixed point with precision decimals, right-aligned in
+// width columns with spaces, or wider when needed: printf("%*.*f").
+void appendFixed(OutputBuffer& out, double value, int width, int precision);
+
+// As appendFixed, but padded with zeros after the sign: printf("%0*.*f").
+// An infinity or a NaN is padded with spaces, as printf pads them.
+void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, int precision);
+
+// Writes the buffer to standard output with one stdio call and flushes it.
+// False when anything failed to fit in the buffer, or when standard output
+// could not take it all: a partial output is never reported as written.
+bool writeOutput(const OutputBuffer& out);
+
+#endif

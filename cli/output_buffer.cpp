@@ -40,8 +40,25 @@ void appendFixedFilled(OutputBuffer& out, double value, int width, int precision
         return;
     }
     char* const first = out.text + out.length;
-    const std::to_chars_result result = std::to_chars(
-        first, out.text + outputCapacity, value, std::chars_format::fixed, precision);
+    char* const last = out.text + outputCapacity;
+    // An infinity or a NaN has no digits, and the C++ libraries spell NaNs
+    // their own ways (libc++ writes "-nan(ind)"): write them as printf does.
+    if (!std::isfinite(value)) {
+        const char* const spelling = std::isnan(value) ? "-nan" : "-inf";
+        const char* from = std::signbit(value) ? spelling : spelling + 1;
+        char* next = first;
+        while (*from != '\0' && next != last) {
+            *next++ = *from++;
+        }
+        if (*from != '\0') {
+            out.overflow = true;
+            return;
+        }
+        padTo(out, first, next, width, ' ');
+        return;
+    }
+    const std::to_chars_result result =
+        std::to_chars(first, last, value, std::chars_format::fixed, precision);
     if (result.ec != std::errc()) {
         out.overflow = true;
         return;
@@ -84,7 +101,7 @@ void appendFixed(OutputBuffer& out, double value, int width, int precision)
 
 void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, int precision)
 {
-    appendFixedFilled(out, value, width, precision, std::isfinite(value) ? '0' : ' ');
+    appendFixedFilled(out, value, width, precision, '0');
 }
 
 bool writeOutput(const OutputBuffer& out)

@@ -2,8 +2,9 @@
 //
 // The numbers are written as the printf conversions they stand for would
 // write them in the C locale, byte for byte: the digits come from
-// std::to_chars, which is specified to give exactly printf's digits, and only
-// the padding is done here. Each append names its conversion.
+// std::to_chars, which is specified to give exactly printf's digits; only the
+// padding, and the spelling of infinities and NaNs, which have no digits, are
+// done here. Each append names its conversion.
 #ifndef CLI_OUTPUT_BUFFER_H
 #define CLI_OUTPUT_BUFFER_H
 

@@ -137,7 +137,8 @@ TEST(OutputBufferDifferential, SpecialValues)
         0.995, 9.995, 99.995, 999.9995, 999999.995, -999999.995,
         DBL_MIN, -DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MAX, -DBL_MAX, DBL_EPSILON,
         INFINITY, -INFINITY, std::numeric_limits<double>::quiet_NaN(),
-        -std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::signaling_NaN(),
+        -std::numeric_limits<double>::signaling_NaN(),
     };
     long mismatches = 0;
     for (const double value : values) {

@@ -32,8 +32,9 @@ void padTo(OutputBuffer& out, char* first, char* last, int width, char fill)
     out.length += size + padding;
 }
 
-// The fixed-point digits of value, written straight into the output, then
-// padded with fill.
+}  // namespace
+
+// The digits are written straight into the output, then padded in place.
 void appendFixedFilled(OutputBuffer& out, double value, int width, int precision, char fill)
 {
     if (out.overflow) {
@@ -66,20 +67,6 @@ void appendFixedFilled(OutputBuffer& out, double value, int width, int precision
     padTo(out, first, result.ptr, width, fill);
 }
 
-}  // namespace
-
-void appendChars(OutputBuffer& out, const char* text, std::size_t size)
-{
-    if (out.overflow || outputCapacity - out.length < size) {
-        out.overflow = true;
-        return;
-    }
-    for (std::size_t i = 0; i < size; ++i) {
-        out.text[out.length + i] = text[i];
-    }
-    out.length += size;
-}
-
 void appendInt(OutputBuffer& out, int value, int width)
 {
     if (out.overflow) {
@@ -92,16 +79,6 @@ void appendInt(OutputBuffer& out, int value, int width)
         return;
     }
     padTo(out, first, result.ptr, width, ' ');
-}
-
-void appendFixed(OutputBuffer& out, double value, int width, int precision)
-{
-    appendFixedFilled(out, value, width, precision, ' ');
-}
-
-void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, int precision)
-{
-    appendFixedFilled(out, value, width, precision, '0');
 }
 
 bool writeOutput(const OutputBuffer& out)

@@ -32,26 +32,42 @@ struct OutputBuffer {
     bool overflow;       // an append did not fit; nothing may be written
 };
 
-// Appends size characters from text as they stand.
-void appendChars(OutputBuffer& out, const char* text, std::size_t size);
-
-// Appends a literal as it stands: fputs(text).
+// Appends a literal as it stands: fputs(text). Inline, since the programs
+// append a separator before every number.
 template <std::size_t N>
 inline void appendText(OutputBuffer& out, const char (&text)[N])
 {
-    appendChars(out, text, N - 1);
+    constexpr std::size_t size = N - 1;
+    if (out.overflow || outputCapacity - out.length < size) {
+        out.overflow = true;
+        return;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        out.text[out.length + i] = text[i];
+    }
+    out.length += size;
 }
 
 // Appends value right-aligned in width columns with spaces: printf("%*d").
 void appendInt(OutputBuffer& out, int value, int width);
 
 // Appends value in fixed point with precision decimals, right-aligned in
-// width columns with spaces, or wider when needed: printf("%*.*f").
-void appendFixed(OutputBuffer& out, double value, int width, int precision);
+// width columns, or wider when needed, padded with fill: with ' ' it is
+// printf("%*.*f"), with '0' printf("%0*.*f"), whose zeros go after the sign.
+// An infinity or a NaN is padded with spaces either way, as printf pads them.
+void appendFixedFilled(OutputBuffer& out, double value, int width, int precision, char fill);
 
-// As appendFixed, but padded with zeros after the sign: printf("%0*.*f").
-// An infinity or a NaN is padded with spaces, as printf pads them.
-void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, int precision);
+// printf("%*.*f"): right-aligned with spaces.
+inline void appendFixed(OutputBuffer& out, double value, int width, int precision)
+{
+    appendFixedFilled(out, value, width, precision, ' ');
+}
+
+// printf("%0*.*f"): padded with zeros after the sign.
+inline void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, int precision)
+{
+    appendFixedFilled(out, value, width, precision, '0');
+}
 
 // Writes the buffer to standard output with one stdio call and flushes it.
 // False when anything failed to fit in the buffer, or when standard output

@@ -6,13 +6,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "floor_shape.h"
+
 int main(int argc, char* argv[])
 {
     double pi = 4 * atan(1.0);
     double along[64], offset[64], x[64], y[64];
     long count;
     int nElem, e, finite = 1;
-    double Y0, depth, dr, bearing, bow, theta, span, b2, chord, ratio, dr2, cosTheta, sinTheta;
+    double Y0, depth, dr, bearing, bow, theta, cosTheta, sinTheta;
 
     if (argc < 7) {
         fputs(" flatsag nElem Y0 depth dr bearing bow\n", stdout);
@@ -34,36 +36,7 @@ int main(int argc, char* argv[])
         fputs(" flatsag arguments out of range\n", stdout);
         return 1;
     }
-    for (e = 0; e < nElem; ++e) {
-        along[e] = e * dr;
-        offset[e] = 0;
-    }
-    if (nElem > 1 && dr != 0.0) {
-        span = (double)(nElem - 1) * dr;
-        b2 = pow(bow, 2);
-        chord = span - (b2 + b2) / span;
-        if (chord == 0.0) {
-            fputs(" flatsag bow too large for array\n", stdout);
-            return 1;
-        }
-        ratio = chord / span;
-        for (e = 0; e < nElem; ++e) {
-            along[e] = ratio * along[e];
-        }
-        for (e = 0; e < nElem; ++e) {
-            double u = along[e] / chord;
-            offset[e] = (u - pow(u, 2)) * (bow * 4);
-        }
-        dr2 = pow(dr, 2);
-        for (e = 1; e < nElem; ++e) {
-            double radicand = dr2 - pow(offset[e] - offset[e - 1], 2);
-            if (radicand < 0.0) {
-                fputs(" flatsag bow too large for array\n", stdout);
-                return 1;
-            }
-            along[e] = dr < 0 ? along[e - 1] - pow(radicand, 0.5) : along[e - 1] + pow(radicand, 0.5);
-        }
-    } else if (nElem > 1 && bow != 0.0) {
+    if (floor_bow_shape(nElem, dr, bow, along, offset)) {
         fputs(" flatsag bow too large for array\n", stdout);
         return 1;
     }

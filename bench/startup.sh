@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Whole-process cost of flatsag against the C floor built beside it:
-# callgrind instruction counts (deterministic for one binary, input and
-# environment) and peak resident memory from /usr/bin/time.
+# Whole-process cost of flatsag and hangsag, each against the same job
+# written in C with printf (its floor) and against a C program that does
+# nothing (the bare process floor), all built beside them in BUILD_DIR:
+# callgrind instruction counts, which are the same on every run of one
+# binary with one input and environment, and peak resident memory from
+# /usr/bin/time.
 #
 #   bash bench/startup.sh [BUILD_DIR]     (default build/bench)
 set -euo pipefail
 build=${1:-build/bench}
-args=(64 0 213 7.89125 34.5 15)
+flatsag_args=(64 0 213 7.89125 34.5 15)
+hangsag_args=(64 100 5.62475 5.0 10)
 valgrind=$(command -v valgrind)
 
 instructions() {
@@ -15,11 +19,22 @@ instructions() {
         sed -n 's/.*Collected : //p'
 }
 
-floor=$(instructions "$build/bin/floor_flatsag" "${args[@]}")
-for program in flatsag floor_flatsag; do
-    ir=$(instructions "$build/bin/$program" "${args[@]}")
-    kib=$(env -i /usr/bin/time -f %M "$build/bin/$program" "${args[@]}" 2>&1 >/dev/null)
-    awk -v p="$program" -v ir="$ir" -v floor="$floor" -v kib="$kib" 'BEGIN {
-        printf "%-14s %9d instructions  %+6.2f%% of the floor  %5d KiB peak\n", p, ir, 100 * (ir - floor) / floor, kib
-    }'
+peak_kib() {
+    env -i /usr/bin/time -f %M "$@" 2>&1 >/dev/null
+}
+
+empty=$(instructions "$build/bin/empty")
+printf '%-14s %12s %14s %16s %10s\n' program instructions "of the floor" "of empty main" "peak KiB"
+for program in flatsag hangsag; do
+    args_name=${program}_args[@]
+    args=("${!args_name}")
+    floor=$(instructions "$build/bin/floor_$program" "${args[@]}")
+    for binary in "$program" "floor_$program"; do
+        ir=$(instructions "$build/bin/$binary" "${args[@]}")
+        kib=$(peak_kib "$build/bin/$binary" "${args[@]}")
+        awk -v b="$binary" -v ir="$ir" -v floor="$floor" -v empty="$empty" -v kib="$kib" 'BEGIN {
+            printf "%-14s %12d %13.3fx %15.2fx %10d\n", b, ir, ir / floor, ir / empty, kib
+        }'
+    done
 done
+printf '%-14s %12d %14s %16s %10d\n' empty "$empty" "" "" "$(peak_kib "$build/bin/empty")"

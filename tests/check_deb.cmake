@@ -1,5 +1,10 @@
-# Builds the Debian package from BUILD_DIR into OUT_DIR and checks that it
-# holds the two programs and their man pages, and no other file.
+# Builds the Debian package from BUILD_DIR into OUT_DIR and checks it: it
+# holds the two programs, their man pages, the copyright file and the
+# changelog and nothing else; a dynamic build depends on a version of the C
+# library; and, where LINTIAN is given, lintian reports no error, no warning
+# and no hardening tag. In a SANITIZED build the sanitizers' interceptors
+# stand in for the C library's checked functions, so lintian's fortify tag
+# is expected there.
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(COMMAND ${CPACK} -G DEB -B ${OUT_DIR}
     WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
@@ -25,7 +30,28 @@ foreach(line IN LISTS lines)
 endforeach()
 list(SORT files)
 set(expected ./usr/bin/flatsag ./usr/bin/hangsag
-    ./usr/share/man/man1/flatsag.1 ./usr/share/man/man1/hangsag.1)
+    ./usr/share/doc/sagtools/changelog${SUFFIX} ./usr/share/doc/sagtools/copyright
+    ./usr/share/man/man1/flatsag.1${SUFFIX} ./usr/share/man/man1/hangsag.1${SUFFIX})
 if(NOT files STREQUAL expected)
     message(FATAL_ERROR "package holds:\n${listing}\nexpected files:\n  ${expected}")
+endif()
+
+if(SHLIBDEPS AND NOT STATIC)
+    execute_process(COMMAND ${DPKG_DEB} -f ${packages} Depends OUTPUT_VARIABLE depends)
+    if(NOT depends MATCHES "(^|, )libc6 \\(>= [0-9.]+\\)")
+        message(FATAL_ERROR "Depends should name a version of libc6, but is: ${depends}")
+    endif()
+endif()
+
+if(LINTIAN)
+    execute_process(COMMAND ${LINTIAN} --display-info --pedantic ${packages}
+        OUTPUT_VARIABLE report ERROR_VARIABLE ignored)
+    set(hardening_tags "${report}")
+    if(SANITIZED)
+        string(REPLACE "hardening-no-fortify-functions" "" hardening_tags "${report}")
+    endif()
+    if(report MATCHES "(^|\n)[EW]: " OR hardening_tags MATCHES "hardening-")
+        message(FATAL_ERROR "lintian --display-info --pedantic ${packages}:\n${report}")
+    endif()
+    message(STATUS "lintian:\n${report}")
 endif()

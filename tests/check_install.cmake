@@ -1,5 +1,6 @@
-# Installs BUILD_DIR into a fresh PREFIX and checks that exactly the programs
-# and their man pages arrive, and that the installed programs run.
+# Installs BUILD_DIR into a fresh PREFIX, checks that exactly the programs,
+# their man pages, the copyright file and the changelog arrive, and that the
+# installed programs print the examples their man pages show.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE result OUTPUT_QUIET)
@@ -9,21 +10,36 @@ endif()
 
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
-set(expected bin/flatsag bin/hangsag ${MANDIR}/man1/flatsag.1 ${MANDIR}/man1/hangsag.1)
+set(expected ${BINDIR}/flatsag ${BINDIR}/hangsag
+    ${DOCDIR}/changelog${SUFFIX} ${DOCDIR}/copyright
+    ${MANDIR}/man1/flatsag.1${SUFFIX} ${MANDIR}/man1/hangsag.1${SUFFIX})
+list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
 
-# A single element at Y0 5 lies at (0, 5) at bearing 0.
-execute_process(COMMAND ${PREFIX}/bin/flatsag 1 5 20 1 0 0
+# Offsets 0 2 0 over a chord of 19.6; both steps sqrt(96), so y is 5,
+# 5 + 9.80 and 5 + 19.60.
+execute_process(COMMAND ${PREFIX}/${BINDIR}/flatsag 3 5 50 10 0 2
     RESULT_VARIABLE result OUTPUT_VARIABLE out)
-if(NOT result EQUAL 0 OR NOT out STREQUAL " 1\n                0.00      5.00     20.00\n")
+set(expected_out
+    " 3\n"
+    "                0.00      5.00     50.00\n"
+    "                2.00     14.80     50.00\n"
+    "                0.00     24.60     50.00\n")
+string(CONCAT expected_out ${expected_out})
+if(NOT result EQUAL 0 OR NOT out STREQUAL expected_out)
     message(FATAL_ERROR "installed flatsag printed (status ${result}):\n${out}")
 endif()
 
-# A single element hangs at Z0 7, range 0.
-execute_process(COMMAND ${PREFIX}/bin/hangsag 1 7 1 0 0
+# Offsets 0 1.5 2 1.5 0; the steps below the first element are sqrt(97.75),
+# sqrt(99.75), sqrt(99.75) and sqrt(97.75).
+execute_process(COMMAND ${PREFIX}/${BINDIR}/hangsag 5 0 10 0 2
     RESULT_VARIABLE result OUTPUT_VARIABLE out)
-if(NOT result EQUAL 0 OR NOT out STREQUAL "  1   7.000\n  1 000.000\n")
+set(expected_out
+    "  5   0.000   9.887  19.874  29.862  39.749\n"
+    "  5 000.000 001.500 002.000 001.500 000.000\n")
+string(CONCAT expected_out ${expected_out})
+if(NOT result EQUAL 0 OR NOT out STREQUAL expected_out)
     message(FATAL_ERROR "installed hangsag printed (status ${result}):\n${out}")
 endif()

@@ -1,6 +1,14 @@
-# Fails when groff warns about PAGE, or cannot format it.
+# Fails when groff warns about PAGE or cannot format it, or, where MANDOC is
+# given, when mandoc's lint finds anything in it.
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
     message(FATAL_ERROR "groff -man -ww -z ${PAGE} (status ${result}):\n${out}${err}")
+endif()
+if(MANDOC)
+    execute_process(COMMAND ${MANDOC} -Tlint ${PAGE}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+        message(FATAL_ERROR "mandoc -Tlint ${PAGE} (status ${result}):\n${out}${err}")
+    endif()
 endif()

@@ -190,12 +190,4 @@ TEST(FlatsagLimit, WidestListWrittenWhole)
                              expected, 0});
 }
 
-// The list is for another program: a list that could not be written is a failure.
-TEST(FlatsagOutput, FailsWhenStandardOutputCannotBeWritten)
-{
-    const ProgramRun run = runProgram(FLATSAG_PATH, splitArgs("3 5 50 10 0 2"), "/dev/full");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-}
-
 }  // namespace

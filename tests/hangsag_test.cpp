@@ -131,11 +131,4 @@ TEST(HangsagLimit, WidestRowsWrittenWhole)
                              depths + "\n" + ranges + "\n", 0});
 }
 
-TEST(HangsagOutput, FailsWhenStandardOutputCannotBeWritten)
-{
-    const ProgramRun run = runProgram(HANGSAG_PATH, splitArgs("5 10 2 0 0"), "/dev/full");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-}
-
 }  // namespace

@@ -1,0 +1,51 @@
+/* The bow shape model written plainly in C, for the start-up floors: the
+ * same steps in the same order as shape/, so that the floors do the same
+ * arithmetic as the programs. Used only to measure against. */
+#ifndef BENCH_FLOOR_SHAPE_H
+#define BENCH_FLOOR_SHAPE_H
+
+#include <math.h>
+
+/* Fills along and offset for nElem elements; returns 0, or 1 when the bow is
+ * too large for the array. */
+static int floor_bow_shape(int nElem, double dr, double bow, double along[64], double offset[64])
+{
+    double span, b2, chord, ratio, dr2, radicand, step;
+    int e;
+    if (nElem <= 0) {
+        return 0;
+    }
+    for (e = 0; e < nElem; ++e) {
+        along[e] = e * dr;
+        offset[e] = 0;
+    }
+    if (nElem == 1 || dr == 0.0) {
+        return nElem > 1 && bow != 0.0;
+    }
+    span = (double)(nElem - 1) * dr;
+    b2 = pow(bow, 2);
+    chord = span - (b2 + b2) / span;
+    if (chord == 0.0) {
+        return 1;
+    }
+    ratio = chord / span;
+    for (e = 0; e < nElem; ++e) {
+        along[e] = ratio * along[e];
+    }
+    for (e = 0; e < nElem; ++e) {
+        double u = along[e] / chord;
+        offset[e] = (u - pow(u, 2)) * (bow * 4);
+    }
+    dr2 = pow(dr, 2);
+    for (e = 1; e < nElem; ++e) {
+        radicand = dr2 - pow(offset[e] - offset[e - 1], 2);
+        if (radicand < 0.0) {
+            return 1;
+        }
+        step = pow(radicand, 0.5);
+        along[e] = dr < 0 ? along[e - 1] - step : along[e - 1] + step;
+    }
+    return 0;
+}
+
+#endif

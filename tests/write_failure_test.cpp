@@ -1,0 +1,42 @@
+// The output is for another program: an output that could not be written is
+// a failure, not a success, and it is reported by the exit status alone.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+struct WriteFailureCase {
+    const char* name;
+    const char* path;
+    const char* args;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+
+// /dev/full refuses every write with ENOSPC, as a full disk does.
+TEST_P(WriteFailure, ExitsOneWithNothingOnStandardError)
+{
+    const ProgramRun run = runProgram(GetParam().path, splitArgs(GetParam().args), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WriteFailure,
+    testing::Values(WriteFailureCase{"flatsag", FLATSAG_PATH, "3 5 50 10 0 2"},
+                    WriteFailureCase{"flatsagWidest", FLATSAG_PATH,
+                                     "64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"},
+                    WriteFailureCase{"hangsag", HANGSAG_PATH, "5 10 2 0 0"}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

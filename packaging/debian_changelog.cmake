@@ -5,6 +5,7 @@
 # project's own, so the two cannot drift apart.
 #
 #   cmake -DIN=... -DOUT=... -DPACKAGE=... -DVERSION=... -DMAINTAINER=... -P debian_changelog.cmake
+cmake_minimum_required(VERSION 3.25)
 
 # "Fri, 18 Dec 2026 00:00:00 +0000" for 2026-12-18, through the count of
 # days since 1970-01-01, a Thursday.

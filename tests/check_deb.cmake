@@ -2,9 +2,10 @@
 # holds the two programs, their man pages, the copyright file and the
 # changelog and nothing else; a dynamic build depends on a version of the C
 # library; and, where LINTIAN is given, lintian reports no error, no warning
-# and no hardening tag. In a SANITIZED build the sanitizers' interceptors
-# stand in for the C library's checked functions, so lintian's fortify tag
-# is expected there.
+# and no hardening tag but those the kind of build makes expected: in a
+# SANITIZED build the sanitizers' interceptors stand in for the C library's
+# checked functions, and a STATIC build is statically linked by design.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(COMMAND ${CPACK} -G DEB -B ${OUT_DIR}
     WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
@@ -46,11 +47,28 @@ endif()
 if(LINTIAN)
     execute_process(COMMAND ${LINTIAN} --display-info --pedantic ${packages}
         OUTPUT_VARIABLE report ERROR_VARIABLE ignored)
-    set(hardening_tags "${report}")
+    set(expected_tags)
     if(SANITIZED)
-        string(REPLACE "hardening-no-fortify-functions" "" hardening_tags "${report}")
+        list(APPEND expected_tags hardening-no-fortify-functions)
     endif()
-    if(report MATCHES "(^|\n)[EW]: " OR hardening_tags MATCHES "hardening-")
+    if(STATIC)
+        list(APPEND expected_tags statically-linked-binary)
+    endif()
+    string(REGEX MATCHALL "[^\n]+" lines "${report}")
+    set(unexpected)
+    foreach(line IN LISTS lines)
+        set(tag "")
+        if(line MATCHES "^[A-Z]: [^ ]+: ([^ ]+)")
+            set(tag ${CMAKE_MATCH_1})
+        endif()
+        if(tag IN_LIST expected_tags)
+            continue()
+        endif()
+        if(line MATCHES "^[EW]: " OR tag MATCHES "^hardening-")
+            list(APPEND unexpected "${line}")
+        endif()
+    endforeach()
+    if(unexpected)
         message(FATAL_ERROR "lintian --display-info --pedantic ${packages}:\n${report}")
     endif()
     message(STATUS "lintian:\n${report}")

@@ -2,6 +2,7 @@
 # that both figures are written, that gnuplot said nothing, and that each
 # curve holds one point per element (and one more in its legend) under a
 # legend naming its arguments.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(COMMAND ${BASH} ${SOURCE_DIR}/docs/figures.sh ${BUILD_DIR} ${OUT_DIR}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

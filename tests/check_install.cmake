@@ -1,6 +1,7 @@
 # Installs BUILD_DIR into a fresh PREFIX, checks that exactly the programs,
 # their man pages, the copyright file and the changelog arrive, and that the
 # installed programs print the examples their man pages show.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE result OUTPUT_QUIET)

@@ -1,5 +1,6 @@
 # Fails when groff warns about PAGE or cannot format it, or, where MANDOC is
 # given, when mandoc's lint finds anything in it.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")

@@ -1,5 +1,6 @@
 # Fails when PROGRAM needs a C++ runtime library (GNU's or LLVM's C++
 # library, its support library, or an unwinder) at run time.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${READELF} -d ${PROGRAM}
     OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -2,6 +2,7 @@
 # linker refuses the GNU-only link options, then checks that the configure
 # saw each refusal and that the programs print the same bytes and exit with
 # the same status as FLATSAG and HANGSAG, built with every option.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${BUILD_DIR})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}

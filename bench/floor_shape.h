@@ -10,7 +10,7 @@
  * too large for the array. */
 static int floor_bow_shape(int nElem, double dr, double bow, double along[64], double offset[64])
 {
-    double span, b2, chord, ratio, dr2, radicand, step;
+    double span, b2, chord, ratio, dr2, rise, radicand, step;
     int e;
     if (nElem <= 0) {
         return 0;
@@ -38,8 +38,9 @@ static int floor_bow_shape(int nElem, double dr, double bow, double along[64], d
     }
     dr2 = pow(dr, 2);
     for (e = 1; e < nElem; ++e) {
-        radicand = dr2 - pow(offset[e] - offset[e - 1], 2);
-        if (radicand < 0.0) {
+        rise = offset[e] - offset[e - 1];
+        radicand = dr2 - pow(rise, 2);
+        if (fabs(rise) > fabs(dr) || radicand < 0.0) {
             return 1;
         }
         step = pow(radicand, 0.5);

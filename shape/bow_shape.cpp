@@ -1,6 +1,12 @@
 #include "bow_shape.h"
 
+#include <cfloat>
 #include <cmath>
+
+// The layout must come out the same, bit for bit, on every machine: each
+// operation rounded to IEEE double as it is written, never held in a wider
+// register. The build adds whatever options make it so (SSE2 on 32-bit x86).
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double precision");
 
 BowShape computeBowShape(int nElem, double dr, double bow)
 {
@@ -48,11 +54,14 @@ BowShape computeBowShape(int nElem, double dr, double bow)
 
     // Respace along the chord so each element sits |dr| from the corrected
     // position of the one before it. The offsets stay as they are. Where two
-    // neighbours' offsets differ by more than |dr| no such step exists.
+    // neighbours' offsets differ by more than |dr| no such step exists. That
+    // is checked on the difference itself as well as on the radicand: at
+    // tiny scales both squares underflow to 0 and the radicand cannot tell.
     const double dr2 = std::pow(dr, 2);
     for (int e = 1; e < nElem; ++e) {
-        const double radicand = dr2 - std::pow(shape.offset[e] - shape.offset[e - 1], 2);
-        if (radicand < 0.0) {
+        const double rise = shape.offset[e] - shape.offset[e - 1];
+        const double radicand = dr2 - std::pow(rise, 2);
+        if (std::fabs(rise) > std::fabs(dr) || radicand < 0.0) {
             shape.tooLarge = true;
             return shape;
         }

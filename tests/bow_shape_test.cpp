@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"NegativeZeroSpacingNoBow", 3, -0.0, 0, {0, 0, 0}, {0, 0, 0}},
         ShapeCase{"NoElements", 0, 10, 2, {}, {}},
         ShapeCase{"NegativeCount", -5, 10, 2, {}, {}},
-        ShapeCase{"LowestCount", INT_MIN, 10, 2, {}, {}}),
+        ShapeCase{"LowestCount", INT_MIN, 10, 2, {}, {}},
+        // At tiny scales a bow within the spacing still fits: offsets 0,
+        // bow, 0 and steps of about dr, whose squares underflow.
+        ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 struct TooLargeCase {
@@ -99,11 +102,37 @@ INSTANTIATE_TEST_SUITE_P(
         TooLargeCase{"RiseJustAboveSpacing", 3, 10, 10.000000000000002},
         // 2 * 2.25^2 / L rounds to exactly L = 2 * 1.590990257669732.
         TooLargeCase{"ZeroChord", 3, 1.590990257669732, 2.25},
-        TooLargeCase{"FarTooLarge", 64, 1, 1000}),
+        TooLargeCase{"FarTooLarge", 64, 1, 1000},
+        // A bow 100,000 times a tiny spacing: dr^2 and the rise squared both
+        // underflow to 0, so only the rise itself shows it does not fit.
+        TooLargeCase{"TinySpacingFarLargerBow", 3, 1e-170, 1e-165},
+        TooLargeCase{"TinyNegativeSpacingFarLargerBow", 5, -1e-170, -1e-165},
+        TooLargeCase{"SubnormalSpacing", 3, 4.9e-324, 1e-320}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
-// Whatever the inputs, a shape is either refused or keeps its neighbours |dr|
-// apart, starts at the origin and lies on the sides dr and bow choose.
+// A refusal must have a reason: two or more elements and either dr 0 with a
+// bow, a chord of exactly 0, or two neighbours whose offsets (laid before
+// the respacing that fails) differ by more than |dr|.
+void expectRefusalJustified(const BowShape& shape, int nElem, double dr, double bow)
+{
+    ASSERT_GE(nElem, 2) << "fewer than two elements always fit";
+    if (dr == 0.0) {
+        EXPECT_NE(bow, 0.0) << "a straight array of zero spacing fits";
+        return;
+    }
+    const double span = (nElem - 1) * dr;
+    if (span - 2 * bow * bow / span == 0.0) {
+        return;
+    }
+    bool riseTooLarge = false;
+    for (int e = 1; e < nElem; ++e) {
+        riseTooLarge = riseTooLarge || std::fabs(shape.offset[e] - shape.offset[e - 1]) > std::fabs(dr);
+    }
+    EXPECT_TRUE(riseTooLarge) << "refused, yet every rise is within the spacing";
+}
+
+// Whatever the inputs, a shape is either refused with a reason or keeps its
+// neighbours |dr| apart, starts at the origin and lies on the sides dr and bow choose.
 TEST(BowShapeProperty, NeighboursStaySpacingApart)
 {
     std::mt19937 rng(20261218);
@@ -124,6 +153,7 @@ TEST(BowShapeProperty, NeighboursStaySpacingApart)
         ASSERT_EQ(shape.nElem, nElem);
         if (shape.tooLarge) {
             ++refused;
+            expectRefusalJustified(shape, nElem, dr, bow);
             continue;
         }
         ++laidOut;

@@ -151,6 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"CountFarAbove", splitArgs("99999999999999999999999 0 0 1 0 0"), limit, 1},
         ProgramCase{"CountBelow32Bits", splitArgs("-4294967297 0 0 1 0 0"), "-2147483648\n", 0},
         ProgramCase{"ZeroSpacingWithBow", splitArgs("3 0 50 0 0 1"), tooLarge, 1},
+        // A bow 100,000 times a tiny spacing is refused, though both squares
+        // underflow to 0; a bow within it still gives a list.
+        ProgramCase{"TinySpacingFarLargerBow", splitArgs("3 0 0 1e-170 0 1e-165"), tooLarge, 1},
+        ProgramCase{"TinySpacingSmallerBow", splitArgs("3 0 0 1e-170 0 1e-171"),
+                    " 3\n"
+                    "                0.00      0.00      0.00\n"
+                    "                0.00      0.00      0.00\n"
+                    "                0.00      0.00      0.00\n",
+                    0},
         ProgramCase{"RiseAboveSpacing", splitArgs("3 0 50 10 0 10.01"), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
         ProgramCase{"NanY0", splitArgs("3 nan 50 10 0 2"), outOfRange, 1},

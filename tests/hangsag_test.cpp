@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"CountBelow32Bits", splitArgs("-4294967297 0 1 0 0"),
                     " -2147483648\n -2147483648\n", 0},
         ProgramCase{"ZeroSpacingWithBow", splitArgs("3 0 0 0 1"), tooLarge, 1},
+        // A bow 100,000 times a tiny spacing is refused, though both squares
+        // underflow to 0; a bow within it still gives two rows.
+        ProgramCase{"TinySpacingFarLargerBow", splitArgs("3 0 1e-170 0 1e-165"), tooLarge, 1},
+        ProgramCase{"TinySpacingSmallerBow", splitArgs("3 0 1e-170 0 1e-171"),
+                    "  3   0.000   0.000   0.000\n"
+                    "  3 000.000 000.000 000.000\n",
+                    0},
         ProgramCase{"RiseAboveSpacing", splitArgs("3 0 10 0 10.01"), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 1.590990257669732 0 2.25"), tooLarge, 1},
         ProgramCase{"NanZ0", splitArgs("3 nan 10 0 2"), outOfRange, 1},

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -211,5 +212,47 @@ TEST(OutputBuffer, OverflowIsReportedNotTruncated)
     appendInt(out, 5, 2);  // " 5": the digit fits, its padding does not
     EXPECT_TRUE(out.overflow);
 }
+
+// An append that exactly fills the buffer is taken whole; one that needs a
+// single byte more is refused. Each capacity comparison is checked at both
+// ends: the literal's, the digits' and the padding's.
+struct CapacityCase {
+    const char* name;
+    std::size_t size;                 // bytes the append writes
+    void (*append)(OutputBuffer&);
+};
+
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputBufferCapacity : public testing::TestWithParam<CapacityCase> {};
+
+TEST_P(OutputBufferCapacity, ExactFitTakenOneByteMoreRefused)
+{
+    const CapacityCase& c = GetParam();
+    reset();
+    out.length = outputCapacity - c.size;
+    c.append(out);
+    EXPECT_FALSE(out.overflow);
+    EXPECT_EQ(out.length, outputCapacity);
+
+    reset();
+    out.length = outputCapacity - c.size + 1;
+    c.append(out);
+    EXPECT_TRUE(out.overflow);
+    EXPECT_EQ(out.length, outputCapacity - c.size + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OutputBufferCapacity,
+    testing::Values(
+        CapacityCase{"Literal", 11, [](OutputBuffer& b) { appendText(b, "           "); }},
+        // "12.50": five digits, no padding.
+        CapacityCase{"DigitsOnly", 5, [](OutputBuffer& b) { appendFixed(b, 12.5, 0, 2); }},
+        // "    12.50": five digits and four spaces of padding.
+        CapacityCase{"DigitsAndPadding", 9, [](OutputBuffer& b) { appendFixed(b, 12.5, 9, 2); }},
+        CapacityCase{"ZeroPadded", 7, [](OutputBuffer& b) { appendZeroPaddedFixed(b, -2, 7, 3); }},
+        CapacityCase{"Infinity", 9, [](OutputBuffer& b) { appendFixed(b, -INFINITY, 9, 2); }},
+        CapacityCase{"Integer", 2, [](OutputBuffer& b) { appendInt(b, 5, 2); }}),
+    [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

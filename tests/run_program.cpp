@@ -1,10 +1,17 @@
 #include "run_program.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The environment passed on to the programs; POSIX has the program declare
+// it, as no header must.
+extern char** environ;
 
 namespace {
 
@@ -20,13 +27,27 @@ std::string readAll(std::FILE* file)
     return text;
 }
 
-}  // namespace
+// Where the program's standard output goes.
+enum class Stdout { Collected, File, ReaderGone };
 
-ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
-                      const char* stdoutPath)
+ProgramRun spawnProgram(const std::string& path, const std::vector<std::string>& args, Stdout where,
+                        const char* stdoutPath)
 {
+    ProgramRun run{};
+    run.status = -1;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
+    int pipeEnds[2] = {-1, -1};
+    if (!out || !err || (where == Stdout::ReaderGone && pipe(pipeEnds) != 0)) {
+        ADD_FAILURE() << "cannot collect the output of " << path << ": " << std::strerror(errno);
+        if (out) {
+            std::fclose(out);
+        }
+        if (err) {
+            std::fclose(err);
+        }
+        return run;
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& arg : args) {
@@ -37,21 +58,40 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
     // posix_spawn, not fork: a sanitized test process is large to copy.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdoutPath) {
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY, 0);
-    } else {
+    switch (where) {
+    case Stdout::Collected:
         posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+        break;
+    case Stdout::File:
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY, 0);
+        break;
+    case Stdout::ReaderGone:
+        // The read end is closed before the program starts, so its first
+        // write finds no reader.
+        close(pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        break;
     }
     posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
+    // The program gets SIGPIPE's default action, as from a shell, even where
+    // the test runner ignores the signal.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (where == Stdout::ReaderGone) {
+        close(pipeEnds[1]);
+    }
 
-    ProgramRun run{};
     int wstatus = 0;
-    if (spawned != 0 || waitpid(pid, &wstatus, 0) < 0) {
-        run.status = -1;
-    } else {
+    if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid) {
         run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     run.out = readAll(out);
@@ -59,6 +99,19 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
     std::fclose(out);
     std::fclose(err);
     return run;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
+                      const char* stdoutPath)
+{
+    return spawnProgram(path, args, stdoutPath ? Stdout::File : Stdout::Collected, stdoutPath);
+}
+
+ProgramRun runProgramReaderGone(const std::string& path, const std::vector<std::string>& args)
+{
+    return spawnProgram(path, args, Stdout::ReaderGone, nullptr);
 }
 
 std::vector<std::string> splitArgs(const std::string& line)

@@ -20,6 +20,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
                       const char* stdoutPath = nullptr);
 
+// Runs path with args, its standard output a pipe whose reader has already
+// gone, as in "program | head -c 0" once head has exited.
+ProgramRun runProgramReaderGone(const std::string& path, const std::vector<std::string>& args);
+
 // Splits a command line on single spaces: "3 5 50" is {"3", "5", "50"}.
 std::vector<std::string> splitArgs(const std::string& line);
 

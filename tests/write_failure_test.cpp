@@ -1,5 +1,6 @@
 // The output is for another program: an output that could not be written is
 // a failure, not a success, and it is reported by the exit status alone.
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,5 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      "64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"},
                     WriteFailureCase{"hangsag", HANGSAG_PATH, "5 10 2 0 0"}),
     [](const testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
+
+// A pipe whose reader has gone ends the program by SIGPIPE, as it ends any
+// filter, with nothing on standard error: a shell reports 128 + 13.
+TEST_P(WriteFailure, ReaderGoneEndsBySigpipe)
+{
+    const ProgramRun run = runProgramReaderGone(GetParam().path, splitArgs(GetParam().args));
+    EXPECT_EQ(run.status, 128 + SIGPIPE);
+    EXPECT_EQ(run.err, "");
+}
 
 }  // namespace

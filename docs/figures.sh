@@ -4,11 +4,19 @@
 # section of hangsag's usage example beside the same array at tilt 0, as SVG
 # files drawn by gnuplot (Debian's gnuplot-nox).
 #
-#   bash docs/figures.sh [BUILD_DIR [OUT_DIR]]   (defaults build/default and docs)
+#   bash docs/figures.sh [BUILD_DIR [OUT_DIR]]
+#
+# BUILD_DIR and OUT_DIR, when given, are taken from the caller's folder, as
+# any command's paths are; by default they are build/default and docs/ of
+# this source tree, wherever it is called from.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-build/default}
+build=${1:-$here/../build/default}
 out=${2:-$here}
+if [ ! -x "$build/bin/flatsag" ] || [ ! -x "$build/bin/hangsag" ]; then
+    echo "figures.sh: no flatsag and hangsag in $build/bin: build them first" >&2
+    exit 1
+fi
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,10 +45,13 @@ positions "${flat_north[@]}" >"$work/flat_north.dat"
 sections "${hang_tilted[@]}" >"$work/hang_tilted.dat"
 sections "${hang_down[@]}" >"$work/hang_down.dat"
 
-# The middle element of each unturned array, where the bow is measured:
-# element 13 of 27 (line 14), element 10 of 21 (line 11).
-read -r flat_mid_x flat_mid_y < <(sed -n 14p "$work/flat_north.dat")
-read -r hang_mid_range hang_mid_depth < <(sed -n 11p "$work/hang_down.dat")
+# The middle element of each unturned array, where the bow is measured: the
+# middle line of an odd count of lines.
+middle() {
+    sed -n "$((($(wc -l <"$1") + 1) / 2))p" "$1"
+}
+read -r flat_mid_x flat_mid_y < <(middle "$work/flat_north.dat")
+read -r hang_mid_range hang_mid_depth < <(middle "$work/hang_down.dat")
 
 # A white background, so that the figures read on dark pages too; equal
 # scales on both axes (size ratio -1), so that shapes are not distorted; the

@@ -7,22 +7,11 @@
 #   cmake -DIN=... -DOUT=... -DPACKAGE=... -DVERSION=... -DMAINTAINER=... -P debian_changelog.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# "Fri, 18 Dec 2026 00:00:00 +0000" for 2026-12-18, through the count of
-# days since 1970-01-01, a Thursday.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ReleaseDate.cmake)
+
+# "Fri, 18 Dec 2026 00:00:00 +0000" for 2026-12-18; 1970-01-01 was a Thursday.
 function(rfc2822_date year month day result)
-    # Years counted from March, so that a leap day ends its year.
-    if(month LESS_EQUAL 2)
-        math(EXPR march_year "${year} - 1")
-        math(EXPR shifted "${month} + 9")
-    else()
-        set(march_year ${year})
-        math(EXPR shifted "${month} - 3")
-    endif()
-    math(EXPR era "${march_year} / 400")
-    math(EXPR year_of_era "${march_year} - ${era} * 400")
-    math(EXPR day_of_year "(153 * ${shifted} + 2) / 5 + ${day} - 1")
-    math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-    math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+    sag_days_since_epoch(${year} ${month} ${day} days)
     math(EXPR weekday "(${days} + 4) % 7")
     set(weekdays Sun Mon Tue Wed Thu Fri Sat)
     set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
@@ -35,10 +24,14 @@ function(rfc2822_date year month day result)
     set(${result} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
-# One list element per line, empty lines kept; semicolons, which would split
-# a CMake list, stand aside until the end.
+# One list element per line, empty lines kept. Semicolons, which would split
+# a CMake list, and square brackets, between which a CMake list does not
+# split (so an unbalanced "[" would join every line after it into one), stand
+# aside until the end.
 file(READ ${IN} content)
 string(REPLACE ";" "@semicolon@" content "${content}")
+string(REPLACE "[" "@open_bracket@" content "${content}")
+string(REPLACE "]" "@close_bracket@" content "${content}")
 string(REPLACE "\n" ";" lines "${content}")
 set(text "")
 set(entry_version "")
@@ -93,4 +86,6 @@ if(NOT entry_version)
     message(FATAL_ERROR "${IN}: no section \"## VERSION (YYYY-MM-DD)\"")
 endif()
 string(REPLACE "@semicolon@" ";" text "${text}")
+string(REPLACE "@open_bracket@" "[" text "${text}")
+string(REPLACE "@close_bracket@" "]" text "${text}")
 file(WRITE ${OUT} "${text}")

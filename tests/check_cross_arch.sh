@@ -7,11 +7,11 @@
 # side by side. Prints how many lists matched on each architecture, into
 # WORK/summary.txt too, and fails on any difference.
 #
-#   check_cross_arch.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG ARCH:TRIPLE:QEMU...
+#   check_cross_arch.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR ARCH:TRIPLE:QEMU...
 set -uo pipefail
 source_dir=$1 work=$2 lists=$3
-native_flatsag=$4 native_hangsag=$5
-shift 5
+native_flatsag=$4 native_hangsag=$5 generator=$6
+shift 6
 
 rm -rf "$work"
 mkdir -p "$work/native"
@@ -42,7 +42,7 @@ check_arch() {
     local arch=$1 triple=$2 qemu=$3
     local dir=$work/$arch
     mkdir -p "$dir/runs"
-    if ! cmake -S "$source_dir" -B "$dir/build" -G Ninja \
+    if ! cmake -S "$source_dir" -B "$dir/build" -G "$generator" \
             --toolchain "$source_dir/cmake/toolchains/$arch.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$dir/build.log" 2>&1 ||
         ! cmake --build "$dir/build" --target flatsag hangsag >>"$dir/build.log" 2>&1; then

@@ -45,8 +45,15 @@ if(SHLIBDEPS AND NOT STATIC)
 endif()
 
 if(LINTIAN)
+    # lintian exits 0 unless it finds an error; a lintian that crashed or
+    # checked nothing prints no tag at all (the programs' .comment section
+    # always gives one, as information).
     execute_process(COMMAND ${LINTIAN} --display-info --pedantic ${packages}
-        OUTPUT_VARIABLE report ERROR_VARIABLE ignored)
+        RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0 OR report STREQUAL "")
+        message(FATAL_ERROR "lintian --display-info --pedantic ${packages} (status ${result}) "
+                            "printed:\n${report}${errors}")
+    endif()
     set(expected_tags)
     if(SANITIZED)
         list(APPEND expected_tags hardening-no-fortify-functions)

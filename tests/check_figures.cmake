@@ -1,7 +1,9 @@
 # Runs docs/figures.sh on the programs of BUILD_DIR into OUT_DIR and checks
-# that both figures are written, that gnuplot said nothing, and that each
-# curve holds one point per element (and one more in its legend) under a
-# legend naming its arguments.
+# that both figures are written, that gnuplot said nothing, that each curve
+# holds one point per element (and one more in its legend) under a legend
+# naming its arguments, and that both are the committed figures byte for
+# byte: a change to the programs' output or to the script must come with
+# the figures redrawn.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(COMMAND ${BASH} ${SOURCE_DIR}/docs/figures.sh ${BUILD_DIR} ${OUT_DIR}
@@ -44,5 +46,15 @@ foreach(curve IN LISTS curves)
     string(FIND "${group}" "<title>${legend}" titled)
     if(titled EQUAL -1)
         message(FATAL_ERROR "${figure}.svg curve ${plot} is not titled \"${legend}\"")
+    endif()
+endforeach()
+
+foreach(figure flatsag hangsag)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT_DIR}/${figure}.svg
+                            ${SOURCE_DIR}/docs/${figure}.svg
+        RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+        message(FATAL_ERROR "docs/${figure}.svg is not what docs/figures.sh draws now: "
+                            "redraw it with bash docs/figures.sh")
     endif()
 endforeach()

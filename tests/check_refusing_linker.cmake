@@ -13,7 +13,8 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "configure with the refusing linker failed:\n${log}")
 endif()
 
-set(options SAG_LINKER_Z_RELRO SAG_LINKER_Z_NOW SAG_LINKER_AS_NEEDED SAG_LINKER_GC_SECTIONS)
+set(options SAG_LINKER_Z_RELRO SAG_LINKER_Z_NOW SAG_LINKER_AS_NEEDED SAG_LINKER_GC_SECTIONS
+    SAG_LINKER_STATIC_LIBSTDCXX SAG_LINKER_STATIC_LIBGCC)
 load_cache(${BUILD_DIR} READ_WITH_PREFIX seen_ ${options})
 foreach(option IN LISTS options)
     if(seen_${option})

@@ -50,7 +50,7 @@ foreach(file IN LISTS files)
 endforeach()
 
 if(GIT_CHECKOUT)
-    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files OUTPUT_VARIABLE tracked)
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-tree -r --name-only HEAD OUTPUT_VARIABLE tracked)
     string(REGEX REPLACE "([^\n]+)" "${NAME}/\\1" expected "${tracked}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${WORK}/first/${NAME}.tar.gz
         OUTPUT_VARIABLE listing)

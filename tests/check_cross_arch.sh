@@ -75,8 +75,8 @@ check_arch() {
 }
 
 arches=()
-for spec in "$@"; do
-    IFS=: read -r arch triple qemu <<<"$spec"
+for target in "$@"; do
+    IFS=: read -r arch triple qemu <<<"$target"
     arches+=("$arch")
     check_arch "$arch" "$triple" "$qemu" &
 done

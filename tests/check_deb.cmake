@@ -45,14 +45,17 @@ if(SHLIBDEPS AND NOT STATIC)
 endif()
 
 if(LINTIAN)
-    # lintian exits 0 unless it finds an error; a lintian that crashed or
-    # checked nothing prints no tag at all (the programs' .comment section
-    # always gives one, as information).
+    # lintian exits 0 unless it finds an error or fails. A clean package
+    # gives no tag at all (a clang build has not even the informational
+    # one), so silence alone proves nothing; what a lintian that failed
+    # leaves is a status or a message of its own on standard error, where a
+    # run as root has only its note about root.
     execute_process(COMMAND ${LINTIAN} --display-info --pedantic ${packages}
         RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE errors)
-    if(NOT result EQUAL 0 OR report STREQUAL "")
-        message(FATAL_ERROR "lintian --display-info --pedantic ${packages} (status ${result}) "
-                            "printed:\n${report}${errors}")
+    string(REGEX REPLACE "running with root privileges is not recommended!\n?" "" errors "${errors}")
+    if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+        message(FATAL_ERROR "lintian --display-info --pedantic ${packages} failed "
+                            "(status ${result}):\n${report}${errors}")
     endif()
     set(expected_tags)
     if(SANITIZED)

@@ -45,12 +45,13 @@ if(SHLIBDEPS AND NOT STATIC)
 endif()
 
 if(LINTIAN)
-    # lintian exits 0 unless it finds an error or fails. A clean package
-    # gives no tag at all (a clang build has not even the informational
-    # one), so silence alone proves nothing; what a lintian that failed
-    # leaves is a status or a message of its own on standard error, where a
-    # run as root has only its note about root.
-    execute_process(COMMAND ${LINTIAN} --display-info --pedantic ${packages}
+    # With --fail-on none lintian exits 0 whatever tags it finds (they are
+    # judged below), so any other status is lintian itself failing. A clean
+    # package gives no tag at all (a clang build has not even the
+    # informational one), so silence alone proves nothing; a lintian that
+    # failed leaves a status or a message of its own on standard error,
+    # where a run as root has only its note about root.
+    execute_process(COMMAND ${LINTIAN} --fail-on none --display-info --pedantic ${packages}
         RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE errors)
     string(REGEX REPLACE "running with root privileges is not recommended!\n?" "" errors "${errors}")
     if(NOT result EQUAL 0 OR NOT errors STREQUAL "")

@@ -1,7 +1,8 @@
 # Configures and builds the programs in BUILD_DIR with CXX, a compiler whose
 # linker refuses the GNU-only link options, then checks that the configure
 # saw each refusal and that the programs print the same bytes and exit with
-# the same status as FLATSAG and HANGSAG, built with every option.
+# the same status as FLATSAG and HANGSAG, built with every option, on every
+# argument list of LISTS (with COMPARE_RUNS, run by BASH).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${BUILD_DIR})
 execute_process(
@@ -28,36 +29,13 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "build with the refusing linker failed:\n${log}")
 endif()
 
-# Every way a run can end: usage, results, the limit, no layout, out of range.
-set(runs
-    "flatsag|"
-    "flatsag|27 0. 213. 7.89125 34.5 15."
-    "flatsag|3 0 50 10 0 -2"
-    "flatsag|64 -1.7976931348623157e308 -1.7976931348623157e308 0 45 0"
-    "flatsag|65 0 10 1 0 0"
-    "flatsag|3 0 50 10 0 10.01"
-    "flatsag|3 nan 50 10 0 2"
-    "hangsag|"
-    "hangsag|21 100. 5.62475 5.0 10."
-    "hangsag|3 0 10 -90 -2"
-    "hangsag|64 -1.7976931348623157e308 0 0 0"
-    "hangsag|0 10 2 0 0")
-foreach(run IN LISTS runs)
-    string(REPLACE "|" ";" run "${run}")
-    list(GET run 0 program)
-    list(LENGTH run fields)
-    set(args "")
-    if(fields GREATER 1)
-        list(GET run 1 line)
-        separate_arguments(args UNIX_COMMAND "${line}")
-    endif()
-    string(TOUPPER ${program} reference)
-    execute_process(COMMAND ${${reference}} ${args}
-        RESULT_VARIABLE expected_status OUTPUT_VARIABLE expected_out)
-    execute_process(COMMAND ${BUILD_DIR}/bin/${program} ${args}
-        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status STREQUAL expected_status OR NOT out STREQUAL expected_out OR NOT err STREQUAL "")
-        message(FATAL_ERROR "${program} ${args}: status ${status}, expected ${expected_status}\n"
-                            "printed:\n${out}${err}\nexpected:\n${expected_out}")
-    endif()
-endforeach()
+# Every argument list of LISTS, compared with the programs built with every
+# option.
+execute_process(
+    COMMAND ${BASH} ${COMPARE_RUNS} ${LISTS} ${FLATSAG} ${HANGSAG}
+            ${BUILD_DIR}/bin/flatsag ${BUILD_DIR}/bin/hangsag
+    RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the programs built with the refusing linker print otherwise:\n${report}")
+endif()
+message(STATUS "${report}")

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs every argument list of LISTS through two builds of flatsag and
+# hangsag, the reference and the candidate, and compares standard output and
+# exit status byte for byte; the candidate must write nothing to standard
+# error. The candidate's programs are started through RUNNER when one is
+# given (an emulator, say). With --skip-usage, lists too short for a program
+# are left out. Prints how many lists matched, and each difference; fails on
+# any.
+#
+#   compare_runs.sh [--skip-usage] LISTS REF_FLATSAG REF_HANGSAG FLATSAG HANGSAG [RUNNER...]
+#
+# LISTS holds one run a line: the program, then its arguments, separated by
+# spaces; other lines are comments.
+set -uo pipefail
+skip_usage=no
+if [ "$1" = --skip-usage ]; then
+    skip_usage=yes
+    shift
+fi
+lists=$1
+declare -A reference=([flatsag]=$2 [hangsag]=$3)
+declare -A candidate=([flatsag]=$4 [hangsag]=$5)
+declare -A needs=([flatsag]=6 [hangsag]=5)
+shift 5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+compared=0 differ=0
+while read -r -a words; do
+    name=${words[0]}
+    args=("${words[@]:1}")
+    if [ "$skip_usage" = yes ] && [ "${#args[@]}" -lt "${needs[$name]}" ]; then
+        continue
+    fi
+    "${reference[$name]}" "${args[@]}" >"$work/expected" 2>/dev/null </dev/null
+    expected=$?
+    "$@" "${candidate[$name]}" "${args[@]}" >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    compared=$((compared + 1))
+    if [ "$status" -ne "$expected" ] || ! cmp -s "$work/out" "$work/expected" || [ -s "$work/err" ]; then
+        differ=$((differ + 1))
+        echo "--- ${words[*]}: status $status, expected $expected"
+        diff "$work/expected" "$work/out" | head -n 6
+        head -c 300 "$work/err"
+    fi
+done < <(grep -E '^(flatsag|hangsag)( |$)' "$lists")
+echo "$((compared - differ)) of $compared argument lists print the same bytes"
+[ "$compared" -gt 0 ] && [ "$differ" -eq 0 ]

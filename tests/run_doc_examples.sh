@@ -28,7 +28,7 @@ extract() {
     case $doc in
     *.md)
         awk -v section="$section" '
-            /^## / { in_section = (substr($0, 4) == section) }
+            /^#+ / { heading = $0; sub(/^#+ /, "", heading); in_section = (heading == section) }
             /^```/ {
                 if (block) { block = 0; next }
                 block = 1; script = ($0 == "```sh" && in_section); first = 1

@@ -25,10 +25,10 @@ static int floor_bow_shape(int nElem, double dr, double bow, double along[64], d
     span = (double)(nElem - 1) * dr;
     b2 = pow(bow, 2);
     chord = span - (b2 + b2) / span;
-    if (chord == 0.0) {
+    ratio = chord / span;
+    if (isfinite(chord) && ratio <= 0.0) {
         return 1;
     }
-    ratio = chord / span;
     for (e = 0; e < nElem; ++e) {
         along[e] = ratio * along[e];
     }

@@ -32,16 +32,21 @@ BowShape computeBowShape(int nElem, double dr, double bow)
         return shape;
     }
 
-    // Chord: shorter than the span by 2 * bow^2 / span.
+    // Chord: shorter than the span by 2 * bow^2 / span. A bow of |span| / sqrt(2)
+    // or more leaves no chord: it comes out 0 or runs the other way from the
+    // span, so the ratio is 0 or negative (or overflows to -inf when the bow
+    // is vast against a tiny span). An infinite chord is not judged here: the
+    // square of the bow overflowed, and the caller sees the coordinates that
+    // are not finite.
     const double b2 = std::pow(bow, 2);
     const double chord = span - (b2 + b2) / span;
-    if (chord == 0.0) {
+    const double ratio = chord / span;
+    if (std::isfinite(chord) && ratio <= 0.0) {
         shape.tooLarge = true;
         return shape;
     }
 
     // Shrink the nominal positions onto the chord.
-    const double ratio = chord / span;
     for (int e = 0; e < nElem; ++e) {
         shape.along[e] = ratio * shape.along[e];
     }

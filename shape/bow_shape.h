@@ -24,8 +24,11 @@ struct BowShape {
 //
 // With a zero span (nElem 1, or dr 0 of either sign) along keeps its nominal
 // e * dr and every offset is 0; two or more elements with dr 0 and a non-zero
-// bow have no layout. Otherwise there is no layout when the chord comes out
-// exactly 0 or when two neighbours' offsets differ by more than |dr|.
+// bow have no layout. Otherwise there is no layout when the bow leaves no
+// chord (|bow| of |span| / sqrt(2) or more, so that the chord is 0 or runs the
+// other way from the span) or when two neighbours' offsets differ by more
+// than |dr|. With two elements only the first can happen: the offsets at both
+// ends of the chord are 0, and a smaller bow moves neither element.
 BowShape computeBowShape(int nElem, double dr, double bow);
 
 #endif

@@ -39,6 +39,14 @@ TEST_P(BowShapeLayout, PlacesEveryElement)
         EXPECT_NEAR(shape.along[e], c.along[e], 1e-12) << "along " << e;
         EXPECT_NEAR(shape.offset[e], c.offset[e], 1e-12) << "offset " << e;
     }
+    // Element 0's coordinates are exact zeros whose signs reach the output
+    // (a turn by 180 degrees prints them): along is 0 * dr, -0 for a
+    // negative dr, and the shrink by a positive ratio keeps its sign; the
+    // offset is (u - u^2) * (bow * 4) with u = +0, so it takes bow's sign.
+    if (!c.along.empty()) {
+        EXPECT_EQ(std::signbit(shape.along[0]), std::signbit(c.along[0])) << "sign of along 0";
+        EXPECT_EQ(std::signbit(shape.offset[0]), std::signbit(c.offset[0])) << "sign of offset 0";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Chord 20 - 8/20 = 19.6, offsets 0 2 0, both steps sqrt(100 - 4).
         ShapeCase{"WorkedExample", 3, 10, 2, {0, root96, 2 * root96}, {0, 2, 0}},
         ShapeCase{"NoBow", 4, 2.5, 0, {0, 2.5, 5, 7.5}, {0, 0, 0, 0}},
-        ShapeCase{"NoBowNegativeSpacing", 3, -1.5, 0, {0, -1.5, -3}, {0, 0, 0}},
-        ShapeCase{"NegativeBowMirrors", 3, 10, -2, {0, root96, 2 * root96}, {0, -2, 0}},
-        ShapeCase{"NegativeSpacingRunsDown", 3, -10, 2, {0, -root96, -2 * root96}, {0, 2, 0}},
+        ShapeCase{"NoBowNegativeSpacing", 3, -1.5, 0, {-0.0, -1.5, -3}, {0, 0, 0}},
+        ShapeCase{"NegativeBowMirrors", 3, 10, -2, {0, root96, 2 * root96}, {-0.0, -2, 0}},
+        ShapeCase{"NegativeSpacingRunsDown", 3, -10, 2, {-0.0, -root96, -2 * root96}, {0, 2, 0}},
         // u = 0, 1/4, 1/2, 3/4, 1 gives offsets 0, 1.5, 2, 1.5, 0.
         ShapeCase{"OddCountPeaksInTheMiddle", 5, 10, 2,
                   {0, root97_75, root97_75 + root99_75, root97_75 + 2 * root99_75,
@@ -57,13 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 1.5, 2, 1.5, 0}},
         // Offsets 0 10 0 rise by exactly dr: both steps are 0.
         ShapeCase{"RiseEqualToSpacing", 3, 10, 10, {0, 0, 0}, {0, 10, 0}},
-        // Two elements fit whatever the bow: the chord is their own line.
-        ShapeCase{"TwoElementsIgnoreTheBow", 2, 1, 5, {0, 1}, {0, 0}},
+        // Two elements with a bow below |dr| / sqrt(2) = 7.0711: the chord is
+        // 10 - 2 * 7.07^2 / 10 = 0.00302 long, both ends' offsets are 0, and
+        // the respacing puts the second element |dr| from the first.
+        ShapeCase{"TwoElementsBowWithinTheBound", 2, 10, 7.07, {0, 10}, {0, 0}},
+        ShapeCase{"TwoElementsNegativeBowWithinTheBound", 2, 10, -7.07, {0, 10}, {-0.0, 0}},
+        ShapeCase{"TwoElementsNegativeSpacingWithinTheBound", 2, -10, 7.07, {-0.0, -10}, {0, 0}},
+        ShapeCase{"TwoElementsBothNegativeWithinTheBound", 2, -10, -7.07, {-0.0, -10}, {-0.0, 0}},
         ShapeCase{"SingleElement", 1, 10, 3, {0}, {0}},
-        ShapeCase{"SingleElementNegativeSpacing", 1, -4, 100, {0}, {0}},
+        ShapeCase{"SingleElementNegativeSpacing", 1, -4, 100, {-0.0}, {0}},
         ShapeCase{"ZeroSpacingNoBow", 3, 0, 0, {0, 0, 0}, {0, 0, 0}},
-        ShapeCase{"NegativeZeroSpacingNoBow", 3, -0.0, 0, {0, 0, 0}, {0, 0, 0}},
+        ShapeCase{"NegativeZeroSpacingNoBow", 3, -0.0, 0, {-0.0, -0.0, -0.0}, {0, 0, 0}},
         ShapeCase{"NoElements", 0, 10, 2, {}, {}},
+        // No elements, whatever the spacing and the bow: with a count of 0
+        // the span (0 - 1) * dr would leave a chord of exactly 0.
+        ShapeCase{"NoElementsWhereTheChordWouldBeZero", 0, -3.181980515339464, 2.25, {}, {}},
         ShapeCase{"NegativeCount", -5, 10, 2, {}, {}},
         ShapeCase{"LowestCount", INT_MIN, 10, 2, {}, {}},
         // At tiny scales a bow within the spacing still fits: offsets 0,
@@ -102,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
         TooLargeCase{"RiseJustAboveSpacing", 3, 10, 10.000000000000002},
         // 2 * 2.25^2 / L rounds to exactly L = 2 * 1.590990257669732.
         TooLargeCase{"ZeroChord", 3, 1.590990257669732, 2.25},
+        // Two elements: a bow of |dr| / sqrt(2) = 7.0711 or more leaves no
+        // chord. At 7.08 it is 10 - 2 * 7.08^2 / 10 = -0.0253, of the other
+        // sign than the span, whatever the signs of dr and bow.
+        TooLargeCase{"TwoElementsZeroChord", 2, 3.181980515339464, 2.25},
+        TooLargeCase{"TwoElementsBowBeyondTheBound", 2, 10, 7.08},
+        TooLargeCase{"TwoElementsNegativeBowBeyondTheBound", 2, 10, -7.08},
+        TooLargeCase{"TwoElementsNegativeSpacingBeyondTheBound", 2, -10, 7.08},
+        TooLargeCase{"TwoElementsBothNegativeBeyondTheBound", 2, -10, -7.08},
+        TooLargeCase{"TwoElementsFarBeyondTheBound", 2, 1, 1000},
+        // A bow vast against a tiny spacing: the chord, -7.1e231, is finite,
+        // but its ratio to the span of 2.8e-246 overflows to -inf.
+        TooLargeCase{"ChordRatioOverflows", 29, 1e-247, 1e-7},
         TooLargeCase{"FarTooLarge", 64, 1, 1000},
         // A bow 100,000 times a tiny spacing: dr^2 and the rise squared both
         // underflow to 0, so only the rise itself shows it does not fit.
@@ -110,9 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
         TooLargeCase{"SubnormalSpacing", 3, 4.9e-324, 1e-320}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
+// A bow leaves a chord to lay the array on when 2 bow^2 < span^2: the chord
+// span - 2 bow^2 / span then has the sign of the span.
+bool leavesAChord(int nElem, double dr, double bow)
+{
+    const double span = (nElem - 1) * dr;
+    return 2 * bow * bow < span * span;
+}
+
 // A refusal must have a reason: two or more elements and either dr 0 with a
-// bow, a chord of exactly 0, or two neighbours whose offsets (laid before
-// the respacing that fails) differ by more than |dr|.
+// bow, a bow that leaves no chord, or two neighbours whose offsets (laid
+// before the respacing that fails) differ by more than |dr|.
 void expectRefusalJustified(const BowShape& shape, int nElem, double dr, double bow)
 {
     ASSERT_GE(nElem, 2) << "fewer than two elements always fit";
@@ -120,10 +156,10 @@ void expectRefusalJustified(const BowShape& shape, int nElem, double dr, double 
         EXPECT_NE(bow, 0.0) << "a straight array of zero spacing fits";
         return;
     }
-    const double span = (nElem - 1) * dr;
-    if (span - 2 * bow * bow / span == 0.0) {
+    if (!leavesAChord(nElem, dr, bow)) {
         return;
     }
+    ASSERT_GE(nElem, 3) << "two elements with a chord always fit";
     bool riseTooLarge = false;
     for (int e = 1; e < nElem; ++e) {
         riseTooLarge = riseTooLarge || std::fabs(shape.offset[e] - shape.offset[e - 1]) > std::fabs(dr);
@@ -131,8 +167,9 @@ void expectRefusalJustified(const BowShape& shape, int nElem, double dr, double 
     EXPECT_TRUE(riseTooLarge) << "refused, yet every rise is within the spacing";
 }
 
-// Whatever the inputs, a shape is either refused with a reason or keeps its
-// neighbours |dr| apart, starts at the origin and lies on the sides dr and bow choose.
+// Whatever the inputs, a shape is either refused with a reason or has a
+// chord to lie on, keeps its neighbours |dr| apart, starts at the origin and
+// lies on the sides dr and bow choose.
 TEST(BowShapeProperty, NeighboursStaySpacingApart)
 {
     std::mt19937 rng(20261218);
@@ -142,6 +179,7 @@ TEST(BowShapeProperty, NeighboursStaySpacingApart)
     std::bernoulli_distribution negative(0.5);
     int laidOut = 0;
     int refused = 0;
+    int refusedForTheChordAlone = 0;  // two elements, where the neighbours always fit
     for (int i = 0; i < 20000; ++i) {
         const int nElem = count(rng);
         const double dr = (negative(rng) ? -1 : 1) * std::pow(10.0, exponent(rng));
@@ -153,12 +191,16 @@ TEST(BowShapeProperty, NeighboursStaySpacingApart)
         ASSERT_EQ(shape.nElem, nElem);
         if (shape.tooLarge) {
             ++refused;
+            refusedForTheChordAlone += nElem == 2;
             expectRefusalJustified(shape, nElem, dr, bow);
             continue;
         }
         ++laidOut;
         if (nElem <= 0) {
             continue;
+        }
+        if (nElem >= 2) {
+            ASSERT_TRUE(leavesAChord(nElem, dr, bow)) << "laid out with no chord";
         }
         ASSERT_EQ(shape.along[0], 0.0);
         ASSERT_EQ(shape.offset[0], 0.0);
@@ -174,6 +216,7 @@ TEST(BowShapeProperty, NeighboursStaySpacingApart)
     // The draw must exercise both outcomes.
     EXPECT_GT(laidOut, 1000);
     EXPECT_GT(refused, 1000);
+    EXPECT_GT(refusedForTheChordAlone, 20);
 }
 
 }  // namespace

@@ -142,7 +142,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "                0.00      0.00      7.00\n"
                     "                0.00      1.50      7.00\n",
                     0},
+        // The first element's coordinates are exact zeros with signs: its
+        // along is 0 * dr, -0 for a negative dr, kept by Y0 -0, and its
+        // offset +0. At bearing 180 cos is -1 and sin 1.2e-16, so x is
+        // -1 * +0 - 1.2e-16 * -0 = -0 - -0 = +0 and y is +0 + +0: both print
+        // 0.00. Were along +0, x would be -0 - +0 = -0 and print -0.00.
+        ProgramCase{"OneElementNegativeSpacingTurnedHalfway", splitArgs("1 -0 50 -10 180 0"),
+                    " 1\n"
+                    "                0.00      0.00     50.00\n",
+                    0},
+        // The same first element in a bowed array: along -0 shrunk by the
+        // positive ratio 0.98 stays -0, and u = -0 / -19.6 = +0 gives offset
+        // +0. The others: x = -offset + 1.2e-16 * along, y = -along.
+        ProgramCase{"ThreeElementsNegativeSpacingTurnedHalfway", splitArgs("3 -0 50 -10 180 2"),
+                    " 3\n"
+                    "                0.00      0.00     50.00\n"
+                    "               -2.00      9.80     50.00\n"
+                    "                0.00     19.60     50.00\n",
+                    0},
+        // A spacing of -0 keeps every element at its nominal along e * -0 = -0.
+        ProgramCase{"SixtyFourElementsNegativeZeroSpacing", splitArgs("64 -0 5 -0 180 0"),
+                    "64\n" + repeated("                0.00      0.00      5.00\n", 64), 0},
+        // Two elements: a bow below |dr| / sqrt(2) = 7.0711 leaves a chord, of
+        // 10 - 2 * 7.07^2 / 10 = 0.00302, whose ends have offset 0 (-0 for a
+        // negative bow); the respacing puts the second element |dr| from the
+        // first, so the array lies straight. A bow of 7.08 leaves a chord of
+        // -0.0253, the other way from the span: no layout, for either sign.
+        ProgramCase{"TwoElementsBowWithinTheBound", splitArgs("2 0 50 10 0 7.07"),
+                    " 2\n"
+                    "                0.00      0.00     50.00\n"
+                    "                0.00     10.00     50.00\n",
+                    0},
+        ProgramCase{"TwoElementsNegativeBowWithinTheBound", splitArgs("2 0 50 10 0 -7.07"),
+                    " 2\n"
+                    "               -0.00      0.00     50.00\n"
+                    "               -0.00     10.00     50.00\n",
+                    0},
+        // x = offset - 0 * along: -0 - +0 is -0, -0 - -0 is +0.
+        ProgramCase{"TwoElementsNegativeSpacingWithinTheBound", splitArgs("2 0 50 -10 0 7.07"),
+                    " 2\n"
+                    "                0.00      0.00     50.00\n"
+                    "                0.00    -10.00     50.00\n",
+                    0},
+        ProgramCase{"TwoElementsBothNegativeWithinTheBound", splitArgs("2 0 50 -10 0 -7.07"),
+                    " 2\n"
+                    "               -0.00      0.00     50.00\n"
+                    "                0.00    -10.00     50.00\n",
+                    0},
+        ProgramCase{"TwoElementsBowBeyondTheBound", splitArgs("2 0 50 10 0 7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeBowBeyondTheBound", splitArgs("2 0 50 10 0 -7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeSpacingBeyondTheBound", splitArgs("2 0 50 -10 0 7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsBothNegativeBeyondTheBound", splitArgs("2 0 50 -10 0 -7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsZeroChord", splitArgs("2 0 50 3.181980515339464 0 2.25"), tooLarge, 1},
+        ProgramCase{"TwoElementsFarBeyondTheBound", splitArgs("2 0 50 1 0 1000"), tooLarge, 1},
+        // The chord -7.1e231 is finite, its ratio to the span 2.8e-246 not.
+        ProgramCase{"ChordRatioOverflows", splitArgs("29 0 0 1e-247 0 1e-7"), tooLarge, 1},
+        // The bow's square overflows: the chord is infinite, out of range.
+        ProgramCase{"BowSquareOverflows", splitArgs("2 0 50 1e300 0 1e200"), outOfRange, 1},
         ProgramCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
+        // A count of 0 lays nothing out, so nothing is too large for it.
+        ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 50 -3.181980515339464 0 2.25"),
+                    " 0\n", 0},
         ProgramCase{"NegativeCount", splitArgs("-3 5 50 10 0 2"), "-3\n", 0},
         ProgramCase{"CountWithoutDigits", splitArgs("many 5 50 10 0 2"), " 0\n", 0},
         ProgramCase{"AboveLimit", splitArgs("65 0 10 1 0 0"), limit, 1},

@@ -82,7 +82,62 @@ INSTANTIATE_TEST_SUITE_P(
                     "  3   4.000   4.000   4.000\n"
                     "  3 000.000 000.000 000.000\n",
                     0},
+        // The first element's coordinates are exact zeros with signs: its
+        // along is 0 * dr, -0 for a negative dr, and its offset +0. At tilt
+        // 180 sin is 1.2e-16 and cos -1, so the range is 1.2e-16 * -0 +
+        // -1 * +0 = -0 + -0 = -0, and the depth -1 * -0 + -1.2e-16 * +0 =
+        // +0 + -0 = +0. Were along +0, the range would be +0 + -0 = +0.
+        ProgramCase{"OneElementNegativeSpacingTurnedHalfway", splitArgs("1 0 -10 180 0"),
+                    "  1   0.000\n"
+                    "  1 -00.000\n",
+                    0},
+        // The same first element in a bowed array: along -0 shrunk by the
+        // positive ratio 0.98 stays -0, and u = -0 / -19.6 = +0 gives offset
+        // +0. The others: depth = -along, range = 1.2e-16 * along - offset.
+        ProgramCase{"ThreeElementsNegativeSpacingTurnedHalfway", splitArgs("3 0 -10 180 2"),
+                    "  3   0.000   9.798  19.596\n"
+                    "  3 -00.000 -02.000 -00.000\n",
+                    0},
+        // A spacing of -0 keeps every element at its nominal along e * -0 =
+        // -0. At tilt 0 the depth is 1 * -0 + -0 * +0 = -0, and Z0 -0 keeps
+        // it; the range is +0 * -0 + 1 * +0 = +0.
+        ProgramCase{"SixtyFourElementsNegativeZeroSpacing", splitArgs("64 -0 -0 0 0"),
+                    " 64" + repeated("  -0.000", 64) + "\n 64" + repeated(" 000.000", 64) + "\n", 0},
+        // Two elements: a bow below |dr| / sqrt(2) = 7.0711 leaves a chord, of
+        // 10 - 2 * 7.07^2 / 10 = 0.00302, whose ends have offset 0 (-0 for a
+        // negative bow); the respacing puts the second element |dr| from the
+        // first, so the array hangs straight. A bow of 7.08 leaves a chord of
+        // -0.0253, the other way from the span: no layout, for either sign.
+        // At tilt 0 the range is +-0 * along + offset.
+        ProgramCase{"TwoElementsBowWithinTheBound", splitArgs("2 0 10 0 7.07"),
+                    "  2   0.000  10.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsNegativeBowWithinTheBound", splitArgs("2 0 10 0 -7.07"),
+                    "  2   0.000  10.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsNegativeSpacingWithinTheBound", splitArgs("2 0 -10 0 7.07"),
+                    "  2   0.000 -10.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsBothNegativeWithinTheBound", splitArgs("2 0 -10 0 -7.07"),
+                    "  2   0.000 -10.000\n"
+                    "  2 -00.000 -00.000\n",
+                    0},
+        ProgramCase{"TwoElementsBowBeyondTheBound", splitArgs("2 0 10 0 7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeBowBeyondTheBound", splitArgs("2 0 10 0 -7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeSpacingBeyondTheBound", splitArgs("2 0 -10 0 7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsBothNegativeBeyondTheBound", splitArgs("2 0 -10 0 -7.08"), tooLarge, 1},
+        ProgramCase{"TwoElementsFarBeyondTheBound", splitArgs("2 0 10 0 100"), tooLarge, 1},
+        // The chord -7.1e231 is finite, its ratio to the span 2.8e-246 not.
+        ProgramCase{"ChordRatioOverflows", splitArgs("29 0 1e-247 0 1e-7"), tooLarge, 1},
+        // The bow's square overflows: the chord is infinite, out of range.
+        ProgramCase{"BowSquareOverflows", splitArgs("2 0 1e300 0 1e200"), outOfRange, 1},
         ProgramCase{"ZeroCount", splitArgs("0 10 2 0 0"), "  0\n  0\n", 0},
+        // A count of 0 lays nothing out, so nothing is too large for it.
+        ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 -3.181980515339464 0 2.25"),
+                    "  0\n  0\n", 0},
         ProgramCase{"NegativeCount", splitArgs("-3 10 2 0 0"), " -3\n -3\n", 0},
         ProgramCase{"AboveLimit", splitArgs("65 0 1 0 0"), limit, 1},
         // atoi would wrap these counts to 1 and to -1.

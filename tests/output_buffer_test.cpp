@@ -252,7 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
         CapacityCase{"DigitsAndPadding", 9, [](OutputBuffer& b) { appendFixed(b, 12.5, 9, 2); }},
         CapacityCase{"ZeroPadded", 7, [](OutputBuffer& b) { appendZeroPaddedFixed(b, -2, 7, 3); }},
         CapacityCase{"Infinity", 9, [](OutputBuffer& b) { appendFixed(b, -INFINITY, 9, 2); }},
-        CapacityCase{"Integer", 2, [](OutputBuffer& b) { appendInt(b, 5, 2); }}),
+        // "-inf" and "nan" unpadded: the spelling itself fits or does not.
+        CapacityCase{"InfinitySpellingOnly", 4, [](OutputBuffer& b) { appendFixed(b, -INFINITY, 0, 2); }},
+        CapacityCase{"NanSpellingOnly", 3,
+                     [](OutputBuffer& b) { appendFixed(b, std::numeric_limits<double>::quiet_NaN(), 0, 2); }},
+        CapacityCase{"Integer", 2, [](OutputBuffer& b) { appendInt(b, 5, 2); }},
+        // "-123" is wider than its two columns: the digits fit or do not.
+        CapacityCase{"IntegerDigitsOnly", 4, [](OutputBuffer& b) { appendInt(b, -123, 2); }}),
     [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -131,6 +131,15 @@ std::vector<std::string> splitArgs(const std::string& line)
     }
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 void PrintTo(const ProgramCase& c, std::ostream* os)
 {
     *os << c.name;

@@ -27,6 +27,9 @@ ProgramRun runProgramReaderGone(const std::string& path, const std::vector<std::
 // Splits a command line on single spaces: "3 5 50" is {"3", "5", "50"}.
 std::vector<std::string> splitArgs(const std::string& line);
 
+// text, times times over: the expected lines of a long run.
+std::string repeated(const std::string& text, int times);
+
 // One run of a program and what it must do: print out exactly, exit with
 // status, and write nothing to standard error.
 struct ProgramCase {

@@ -35,3 +35,20 @@ function(sag_newest_release changelog version date)
     set(${version} ${CMAKE_MATCH_1} PARENT_SCOPE)
     set(${date} ${CMAKE_MATCH_2} PARENT_SCOPE)
 endfunction()
+
+# The release this source tree makes: sets SAG_RELEASE_VERSION,
+# SAG_RELEASE_DATE (YYYY-MM-DD) and SAG_RELEASE_EPOCH (that date's midnight,
+# UTC, in seconds) from the newest section of changelog, which must be
+# PROJECT_VERSION, so that the version has one source, project(). Configure
+# runs again whenever the changelog changes, so that the date is never stale.
+macro(sag_release_from_changelog changelog)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+    sag_newest_release(${changelog} SAG_RELEASE_VERSION SAG_RELEASE_DATE)
+    if(NOT SAG_RELEASE_VERSION STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "CHANGELOG.md: the newest section is ${SAG_RELEASE_VERSION}, "
+                            "but the project is ${PROJECT_VERSION}")
+    endif()
+    string(REPLACE "-" ";" sag_release_ymd ${SAG_RELEASE_DATE})
+    sag_days_since_epoch(${sag_release_ymd} sag_release_days)
+    math(EXPR SAG_RELEASE_EPOCH "${sag_release_days} * 86400")
+endmacro()

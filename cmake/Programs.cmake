@@ -1,0 +1,84 @@
+# How flatsag and hangsag are linked and installed, and the helpers that do
+# it: link options only some toolchains take are used only where the linker
+# accepts them, so the programs build with any linker, and the C floors of
+# the start-up measurement (bench/) are linked exactly as the programs are.
+include(CheckLinkerFlag)
+
+check_linker_flag(CXX LINKER:--as-needed SAG_LINKER_AS_NEEDED)
+check_linker_flag(CXX LINKER:--gc-sections SAG_LINKER_GC_SECTIONS)
+
+# The programs use nothing of the C++ runtime but the decimal conversion of
+# std::to_chars, which is linked into them, so that they load only the C
+# library and libm.
+set(SAG_NO_CXX_RUNTIME_FLAGS -fno-exceptions -fno-rtti)
+check_linker_flag(CXX -static-libstdc++ SAG_LINKER_STATIC_LIBSTDCXX)
+check_linker_flag(CXX -static-libgcc SAG_LINKER_STATIC_LIBGCC)
+
+# A fully static program for copying onto an instrument computer. It is not
+# position-independent: g++ 12's -static-pie links programs that crash at
+# start.
+if(SAG_STATIC)
+    check_linker_flag(CXX -static SAG_LINKER_STATIC)
+    if(NOT SAG_LINKER_STATIC)
+        message(WARNING "SAG_STATIC: this toolchain cannot link statically; "
+                        "the programs are linked dynamically")
+    endif()
+endif()
+
+# Link options the programs share with the C floors they are measured
+# against in bench/: drop unused libraries and sections, and link statically
+# when asked.
+function(sag_link_like_programs target)
+    if(SAG_LINKER_AS_NEEDED)
+        target_link_options(${target} PRIVATE LINKER:--as-needed)
+    endif()
+    if(SAG_LINKER_GC_SECTIONS)
+        target_link_options(${target} PRIVATE LINKER:--gc-sections)
+    endif()
+    if(SAG_STATIC AND SAG_LINKER_STATIC)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_link_options(${target} PRIVATE -static)
+    endif()
+endfunction()
+
+# One of the two programs, from main.cpp of the calling folder, over the
+# shape model and the command-line helpers.
+function(add_sag_program name)
+    add_executable(${name} main.cpp)
+    target_link_libraries(${name} PRIVATE shape cli)
+    target_compile_options(${name} PRIVATE ${SAG_NO_CXX_RUNTIME_FLAGS})
+    sag_link_like_programs(${name})
+    if(SAG_LINKER_STATIC_LIBSTDCXX)
+        target_link_options(${name} PRIVATE -static-libstdc++)
+    endif()
+    if(SAG_LINKER_STATIC_LIBGCC)
+        target_link_options(${name} PRIVATE -static-libgcc)
+    endif()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Installs the file source into destination as name.gz, compressed at build
+# time as Debian compresses documentation: gzip -9n stores no name or time,
+# so the bytes depend on the text alone. Without gzip it goes in as name.
+find_program(SAG_GZIP gzip)
+if(SAG_GZIP)
+    set(SAG_COMPRESSED_SUFFIX .gz)
+else()
+    set(SAG_COMPRESSED_SUFFIX "")
+    message(STATUS "gzip not found: the man pages and the changelog are installed uncompressed")
+endif()
+function(sag_install_compressed source name destination)
+    if(NOT SAG_GZIP)
+        install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+        return()
+    endif()
+    set(staged ${PROJECT_BINARY_DIR}/compressed/${name})
+    add_custom_command(OUTPUT ${staged}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${staged}
+        COMMAND ${SAG_GZIP} -9nf ${staged}
+        DEPENDS ${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    add_custom_target(compress_${name} ALL DEPENDS ${staged}.gz)
+    install(FILES ${staged}.gz DESTINATION ${destination})
+endfunction()

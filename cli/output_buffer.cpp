@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 // Right-aligns the characters just written from first to last in width
@@ -79,6 +84,13 @@ void appendInt(OutputBuffer& out, int value, int width)
         return;
     }
     padTo(out, first, result.ptr, width, ' ');
+}
+
+void useBinaryOutput()
+{
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
 }
 
 bool writeOutput(const OutputBuffer& out)

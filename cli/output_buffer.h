@@ -69,6 +69,12 @@ inline void appendZeroPaddedFixed(OutputBuffer& out, double value, int width, in
     appendFixedFilled(out, value, width, precision, '0');
 }
 
+// Makes standard output take bytes as they are written. Call it first in
+// main: a Windows C runtime opens it in text mode, which writes every "\n" as
+// "\r\n", and the output is read by other programs byte for byte. Elsewhere
+// there is nothing to do.
+void useBinaryOutput();
+
 // Writes the buffer to standard output with one stdio call and flushes it.
 // False when anything failed to fit in the buffer, or when standard output
 // could not take it all: a partial output is never reported as written.

@@ -2,11 +2,11 @@
 // position list that brinefold reads.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "angle.h"
 #include "bow_shape.h"
 #include "output_buffer.h"
-#include "read_count.h"
+#include "read_arguments.h"
 
 // The widest list: the count line, then 64 lines of eleven spaces and three
 // values of any finite size with their separators.
@@ -15,6 +15,7 @@ static_assert(maxIntChars + 1 + maxElem * (11 + 3 * (1 + maxFixedChars(2))) <= o
 
 int main(int argc, char* argv[])
 {
+    useBinaryOutput();
     const double pi = 4 * std::atan(1.0);
 
     if (argc < 7) {
@@ -37,11 +38,11 @@ int main(int argc, char* argv[])
     }
 
     const int nElem = readCount(argv[1]);
-    const double Y0 = std::atof(argv[2]);
-    const double depth = std::atof(argv[3]);
-    const double dr = std::atof(argv[4]);
-    const double bearing = std::atof(argv[5]);
-    const double bow = std::atof(argv[6]);
+    const double Y0 = readReal(argv[2]);
+    const double depth = readReal(argv[3]);
+    const double dr = readReal(argv[4]);
+    const double bearing = readReal(argv[5]);
+    const double bow = readReal(argv[6]);
     const double theta = (bearing * pi) / 180;
 
     if (nElem > maxElem) {
@@ -69,8 +70,8 @@ int main(int argc, char* argv[])
     }
 
     // Turn by the bearing about the origin: +y toward -x for a positive bearing.
-    const double cosTheta = std::cos(theta);
-    const double sinTheta = std::sin(theta);
+    const double cosTheta = angleCos(theta);
+    const double sinTheta = angleSin(theta);
     double x[maxElem];
     double y[maxElem];
     bool finite = true;
@@ -81,7 +82,8 @@ int main(int argc, char* argv[])
         y[e] = (cosTheta * a) + (sinTheta * o);
         finite = finite && std::isfinite(x[e]) && std::isfinite(y[e]);
     }
-    // Finite arguments can still overflow in a square or a product.
+    // Finite arguments can still overflow in a square or a product, or ask
+    // for a turn this platform cannot compute faithfully (angle.h).
     if (!finite) {
         std::fputs(" flatsag arguments out of range\n", stdout);
         return 1;

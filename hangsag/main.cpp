@@ -2,11 +2,11 @@
 // from the depth of its first element, tilted in its vertical plane.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "angle.h"
 #include "bow_shape.h"
 #include "output_buffer.h"
-#include "read_count.h"
+#include "read_arguments.h"
 
 // The widest rows: each is one space and the count, then 64 values of any
 // finite size each after one space, then a newline.
@@ -15,6 +15,7 @@ static_assert(2 * (1 + maxIntChars + maxElem * (1 + maxFixedChars(3)) + 1) <= ou
 
 int main(int argc, char* argv[])
 {
+    useBinaryOutput();
     const double pi = 4 * std::atan(1.0);
 
     if (argc < 6) {
@@ -31,10 +32,10 @@ int main(int argc, char* argv[])
     }
 
     const int nElem = readCount(argv[1]);
-    const double Z0 = std::atof(argv[2]);
-    const double dr = std::atof(argv[3]);
-    const double tilt = std::atof(argv[4]);
-    const double bow = std::atof(argv[5]);
+    const double Z0 = readReal(argv[2]);
+    const double dr = readReal(argv[3]);
+    const double tilt = readReal(argv[4]);
+    const double bow = readReal(argv[5]);
     const double phi = (tilt * pi) / 180;
 
     if (nElem > maxElem) {
@@ -57,8 +58,8 @@ int main(int argc, char* argv[])
 
     // Turn by the tilt, from straight down toward positive range; Z0 is added
     // afterwards, so the first element stays at depth Z0 and range 0.
-    const double cosPhi = std::cos(phi);
-    const double sinPhi = std::sin(phi);
+    const double cosPhi = angleCos(phi);
+    const double sinPhi = angleSin(phi);
     double range[maxElem];
     double depth[maxElem];
     bool finite = true;
@@ -69,7 +70,8 @@ int main(int argc, char* argv[])
         depth[e] = ((cosPhi * a) + ((-sinPhi) * o)) + Z0;
         finite = finite && std::isfinite(range[e]) && std::isfinite(depth[e]);
     }
-    // Finite arguments can still overflow in a square or a product.
+    // Finite arguments can still overflow in a square or a product, or ask
+    // for a turn this platform cannot compute faithfully (angle.h).
     if (!finite) {
         std::fputs(" hangsag arguments out of range\n", stdout);
         return 1;

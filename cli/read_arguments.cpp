@@ -1,4 +1,4 @@
-#include "read_count.h"
+#include "read_arguments.h"
 
 #include <climits>
 #include <cstdlib>
@@ -15,4 +15,13 @@ int readCount(const char* text)
         return INT_MIN;
     }
     return static_cast<int>(value);
+}
+
+double readReal(const char* text)
+{
+    // std::strtod, not atof: Windows' msvcrt atof reads neither hexadecimal
+    // numbers nor "nan" and "inf", and takes a Fortran "1d5".
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    return end == text ? 0.0 : value;
 }

@@ -1,0 +1,28 @@
+// The turn by a bearing or a tilt: the sine and cosine of an angle in
+// radians, as the C library computes them.
+#ifndef CLI_ANGLE_H
+#define CLI_ANGLE_H
+
+#include <cmath>
+
+// The largest angles, in radians, whose sine and cosine this platform's C
+// library computes to within its last bit. glibc's, and every other C
+// library's the programs are tested with, reduce any finite angle exactly.
+// mingw-w64's use the x87 instructions, which reduce an angle by a 66-bit
+// approximation of pi: from 2^16 radians on (a bearing of about 3.75
+// million degrees) the error grows with the angle, about 2.6e-21 times it,
+// up to 0.01 below 2^63 radians, and beyond that nothing of the result is
+// right.
+#if defined(__MINGW32__)
+constexpr double maxFaithfulAngle = 0x1p16;
+#else
+constexpr double maxFaithfulAngle = INFINITY;
+#endif
+
+// sin and cos of radians, or NaN where this platform cannot compute them
+// faithfully: a coordinate turned by a NaN is not finite, and the programs
+// refuse it rather than print a wrong number.
+double angleSin(double radians);
+double angleCos(double radians);
+
+#endif

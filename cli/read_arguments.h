@@ -1,0 +1,17 @@
+// Reading the numbers of the command line. Nothing is reported: text
+// without a number reads as 0, and a number's trailing text is ignored.
+#ifndef CLI_READ_ARGUMENTS_H
+#define CLI_READ_ARGUMENTS_H
+
+// Reads a count as atoi does (leading white space, an optional sign, decimal
+// digits, trailing text ignored, no digits read as 0), except that a value
+// outside the range of int saturates at its limits instead of wrapping.
+int readCount(const char* text);
+
+// Reads a real as atof does, which is strtod(text, NULL): leading white
+// space, then a decimal or hexadecimal number, an infinity or a NaN, trailing
+// text ignored. Where nothing converts, the value is +0 on every C library
+// (mingw-w64's strtod gives -0 for a sign with no number after it).
+double readReal(const char* text);
+
+#endif

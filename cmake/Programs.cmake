@@ -4,6 +4,17 @@
 # the start-up measurement (bench/) are linked exactly as the programs are.
 include(CheckLinkerFlag)
 
+# Where the programs and their documents are installed: the usual folders
+# under the prefix, or on Windows, where a release is a zip of one folder
+# to unpack anywhere, that folder itself.
+if(WIN32)
+    set(SAG_INSTALL_BINDIR .)
+    set(SAG_INSTALL_DOCDIR .)
+else()
+    set(SAG_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+    set(SAG_INSTALL_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 check_linker_flag(CXX LINKER:--as-needed SAG_LINKER_AS_NEEDED)
 check_linker_flag(CXX LINKER:--gc-sections SAG_LINKER_GC_SECTIONS)
 
@@ -16,13 +27,27 @@ check_linker_flag(CXX -static-libgcc SAG_LINKER_STATIC_LIBGCC)
 
 # A fully static program for copying onto an instrument computer. It is not
 # position-independent: g++ 12's -static-pie links programs that crash at
-# start.
-if(SAG_STATIC)
+# start. On Windows the programs are always static: a program finds a DLL
+# only beside it or on the PATH, and a field computer has none of the MinGW
+# runtime's (libssp-0.dll for the stack protector, libwinpthread-1.dll), so
+# each program imports only Windows' own DLLs.
+if(SAG_STATIC OR WIN32)
     check_linker_flag(CXX -static SAG_LINKER_STATIC)
-    if(NOT SAG_LINKER_STATIC)
+    if(SAG_STATIC AND NOT SAG_LINKER_STATIC)
         message(WARNING "SAG_STATIC: this toolchain cannot link statically; "
                         "the programs are linked dynamically")
+    elseif(NOT SAG_LINKER_STATIC)
+        message(WARNING "this toolchain cannot link statically: the programs need "
+                        "the MinGW runtime's DLLs beside them")
     endif()
+endif()
+
+if(WIN32)
+    # The PE header holds a link time: leave it out, so that two builds of
+    # one commit give the same bytes.
+    check_linker_flag(CXX LINKER:--no-insert-timestamp SAG_LINKER_NO_TIMESTAMP)
+    # The manifest that makes the arguments arrive as typed (cli/).
+    enable_language(RC)
 endif()
 
 # Link options the programs share with the C floors they are measured
@@ -35,7 +60,7 @@ function(sag_link_like_programs target)
     if(SAG_LINKER_GC_SECTIONS)
         target_link_options(${target} PRIVATE LINKER:--gc-sections)
     endif()
-    if(SAG_STATIC AND SAG_LINKER_STATIC)
+    if((SAG_STATIC OR WIN32) AND SAG_LINKER_STATIC)
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
         target_link_options(${target} PRIVATE -static)
     endif()
@@ -54,7 +79,16 @@ function(add_sag_program name)
     if(SAG_LINKER_STATIC_LIBGCC)
         target_link_options(${name} PRIVATE -static-libgcc)
     endif()
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(WIN32)
+        if(SAG_LINKER_NO_TIMESTAMP)
+            target_link_options(${name} PRIVATE LINKER:--no-insert-timestamp)
+        endif()
+        set(resources ${PROJECT_SOURCE_DIR}/cli/utf8_arguments.rc)
+        set_source_files_properties(${resources} PROPERTIES
+            OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/cli/utf8_arguments.manifest)
+        target_sources(${name} PRIVATE ${resources})
+    endif()
+    install(TARGETS ${name} RUNTIME DESTINATION ${SAG_INSTALL_BINDIR})
 endfunction()
 
 # Installs the file source into destination as name.gz, compressed at build

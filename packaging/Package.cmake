@@ -18,11 +18,17 @@ flatsag places a horizontal array at a depth along a bearing and prints the
 position list that the field program brinefold reads. hangsag hangs a tilted
 array from the depth of its first element and prints the depth and range of
 every element.]=])
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
+if(WIN32)
+    # sagtools-VERSION-win64.zip, holding the folder of the same name.
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION science)
+endif()
 # Reproducible packages: every file's time is the release date, unless the
 # environment sets SOURCE_DATE_EPOCH, which cpack reads when it runs.
 set(CPACK_SAG_SOURCE_DATE_EPOCH ${SAG_RELEASE_EPOCH})

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Builds flatsag.exe and hangsag.exe for 64-bit Windows with mingw-w64
+# (cmake/toolchains/win64.cmake), with their release zip, twice in two
+# folders side by side, and checks:
+#
+# - the two builds give the same bytes: the programs and the zip;
+# - each program imports only Windows' own DLLs (KERNEL32 and the C runtime,
+#   and ADVAPI32, whose random numbers seed the stack protector), and carries
+#   the manifest that makes its arguments arrive as UTF-8;
+# - the zip holds exactly the release files under one folder;
+# - run under Wine, the programs from the zip print the native programs'
+#   bytes and exit status on every argument list of LISTS (compare_runs.sh),
+#   and run every example of the documents DOC... as shown
+#   (run_doc_examples.sh; a README's examples with its section SECTION);
+# - what differs on Windows by nature: a turn by an angle of 2^16 radians or
+#   more is refused, and a pipe whose reader has gone gives exit status 1.
+#
+# Wine runs with a fresh prefix, WINEDEBUG=-all and standard input from
+# /dev/null, its server started once and stopped at the end. Prints a
+# summary, into WORK/summary.txt too, and fails on any difference.
+#
+#   check_windows.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR WINE WINESERVER OBJDUMP
+#                    VERSION SECTION DOC...
+set -uo pipefail
+source_dir=$1 work=$2 lists=$3 native_flatsag=$4 native_hangsag=$5 generator=$6
+wine=$7 wineserver=$8 objdump=$9 version=${10} section=${11}
+shift 11
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# The two builds, side by side.
+build() {
+    local dir=$work/$1
+    cmake -S "$source_dir" -B "$dir" -G "$generator" \
+        --toolchain "$source_dir/cmake/toolchains/win64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$dir.log" 2>&1 &&
+        cmake --build "$dir" --target package >>"$dir.log" 2>&1
+}
+build first &
+first=$!
+build second &
+second=$!
+for job in "$first" "$second"; do
+    if ! wait "$job"; then
+        echo "FAILED: the Windows build failed"
+        tail -n 30 "$work/first.log" "$work/second.log"
+        exit 1
+    fi
+done
+
+name=sagtools-$version-win64
+for file in bin/flatsag.exe bin/hangsag.exe "$name.zip"; do
+    cmp -s "$work/first/$file" "$work/second/$file" ||
+        fail "$file differs between two builds of one commit"
+done
+
+# Imports and manifest, of the programs as built and as released.
+mkdir -p "$work/release"
+(cd "$work/release" && cmake -E tar xf "$work/first/$name.zip") || fail "$name.zip does not unpack"
+for program in flatsag hangsag; do
+    for exe in "$work/first/bin/$program.exe" "$work/release/$name/$program.exe"; do
+        imports=$("$objdump" -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
+        [ "$imports" = "advapi32.dll kernel32.dll msvcrt.dll " ] ||
+            fail "$exe imports $imports, not just advapi32.dll kernel32.dll msvcrt.dll"
+        grep -aq '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' "$exe" ||
+            fail "$exe carries no UTF-8 code page manifest"
+    done
+done
+
+# The zip: one folder, the programs, their man pages as plain text, and the
+# README, the licence and the changelog as they stand.
+listed=$(cmake -E tar tf "$work/first/$name.zip" | sort | tr '\n' ' ')
+expected=""
+for file in CHANGELOG.md LICENSE README.md flatsag.exe flatsag.txt hangsag.exe hangsag.txt; do
+    expected+="$name/$file "
+done
+[ "$listed" = "$expected" ] || fail "$name.zip holds $listed, expected $expected"
+for file in CHANGELOG.md LICENSE README.md; do
+    cmp -s "$work/release/$name/$file" "$source_dir/$file" || fail "$name.zip: $file is not the source tree's"
+done
+for page in flatsag hangsag; do
+    text=$work/release/$name/$page.txt
+    if LC_ALL=C grep -q $'[^\t -~]' "$text" || ! head -n 1 "$text" | grep -q "^${page^^}(1)"; then
+        fail "$name.zip: $page.txt is not $page(1) in plain ASCII text"
+    fi
+done
+
+# Wine, for the rest: a fresh prefix, its server kept running until the end.
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINE=$wine RERUNS=$work/reruns.txt
+: >"$RERUNS"
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null' EXIT
+"$wine" wineboot -i >/dev/null 2>&1 </dev/null
+flatsag=$work/release/$name/flatsag.exe hangsag=$work/release/$name/hangsag.exe
+
+if bash "$here/compare_runs.sh" "$lists" "$native_flatsag" "$native_hangsag" "$flatsag" "$hangsag" \
+        bash "$here/wine_run.sh" >"$work/differences"; then
+    compared=$(tail -n 1 "$work/differences")
+else
+    compared=$(tail -n 1 "$work/differences")
+    fail "the programs under Wine print otherwise:"
+    head -n 40 "$work/differences"
+fi
+
+# The documents' examples, with flatsag and hangsag on the PATH running the
+# Windows programs.
+mkdir -p "$work/programs"
+for program in flatsag hangsag; do
+    exe=$work/release/$name/$program.exe
+    printf '#!/bin/sh\nexec bash "%s" "%s" "$@"\n' "$here/wine_run.sh" "$exe" >"$work/programs/$program"
+    chmod +x "$work/programs/$program"
+done
+examples=""
+for doc in "$@"; do
+    report=$(bash "$here/run_doc_examples.sh" "$doc" "$work/programs" "$work/examples" "$section" 2>&1)
+    status=$?
+    examples+="$(basename "$doc") ${report##*: }; "
+    [ "$status" -eq 0 ] || fail "the examples of $doc under Wine:"$'\n'"$report"
+done
+
+# What differs by nature. mingw-w64's sin and cos lose accuracy from 2^16
+# radians on, a bearing or tilt of 3754936.68 degrees: beyond it the turn is
+# refused where Linux prints numbers.
+expect() {
+    local want=$1 want_status=$2 status
+    shift 2
+    bash "$here/wine_run.sh" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    if [ "$(cat "$work/out"; echo .)" != "$want." ] || [ "$status" -ne "$want_status" ] ||
+        [ -s "$work/err" ]; then
+        fail "$(basename "$1") ${*:2}: exit status $status, printed \"$(cat "$work/out" "$work/err")\"," \
+             "expected \"$want\" and status $want_status"
+    fi
+}
+nl=$'\n'
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 3754937 0
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 -3754937 0
+expect " hangsag arguments out of range$nl" 1 "$hangsag" 2 0 1 3754937 0
+expect " 0$nl" 0 "$flatsag" 0 0 0 1 1e30 0
+
+# There is no SIGPIPE: writing to a pipe whose reader has gone fails, and the
+# program exits 1, with nothing on standard error. The reader, true, is gone
+# long before Wine has started the program.
+"$wine" "$flatsag" 64 0 213 7.89125 34.5 15 2>"$work/err" </dev/null | true
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
+    fail "flatsag.exe to a pipe whose reader has gone: exit status $status, expected 1"
+fi
+
+reruns=$(wc -l <"$RERUNS")
+{
+    echo "Windows (x86_64-w64-mingw32) under Wine: $compared as natively" \
+         "($reruns runs started again after Wine failed to start them)"
+    echo "Windows: the documents' examples: ${examples%; }"
+    [ "$failures" -eq 0 ] && echo "Windows: the same programs and zip from two builds, only" \
+        "Windows' own DLLs imported, the UTF-8 manifest, the release files in the zip"
+} | tee "$work/summary.txt"
+[ "$failures" -eq 0 ]

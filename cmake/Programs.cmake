@@ -25,6 +25,19 @@ set(SAG_NO_CXX_RUNTIME_FLAGS -fno-exceptions -fno-rtti)
 check_linker_flag(CXX -static-libstdc++ SAG_LINKER_STATIC_LIBSTDCXX)
 check_linker_flag(CXX -static-libgcc SAG_LINKER_STATIC_LIBGCC)
 
+# Debian's packaging strips a program of its .comment and .note sections
+# (the compilers' version strings) as well as its symbols; cpack and
+# cmake --install --strip strip only the symbols. Where the strip tool can
+# remove sections, a stripping install removes these too, so that the Debian
+# package passes lintian without a word.
+set(SAG_STRIP_SECTIONS OFF)
+if(CMAKE_STRIP AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    execute_process(COMMAND ${CMAKE_STRIP} --help OUTPUT_VARIABLE sag_strip_help ERROR_QUIET)
+    if(sag_strip_help MATCHES "--remove-section")
+        set(SAG_STRIP_SECTIONS ON)
+    endif()
+endif()
+
 # A fully static program for copying onto an instrument computer. It is not
 # position-independent: g++ 12's -static-pie links programs that crash at
 # start. On Windows the programs are always static: a program finds a DLL
@@ -89,6 +102,13 @@ function(add_sag_program name)
         target_sources(${name} PRIVATE ${resources})
     endif()
     install(TARGETS ${name} RUNTIME DESTINATION ${SAG_INSTALL_BINDIR})
+    if(SAG_STRIP_SECTIONS)
+        set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${SAG_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${name}>")
+        install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+    endif()
 endfunction()
 
 # Installs the file source into destination as name.gz, compressed at build

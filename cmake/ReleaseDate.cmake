@@ -23,8 +23,36 @@ function(sag_days_since_epoch year month day result)
     set(${result} ${days} PARENT_SCOPE)
 endfunction()
 
+# Fails, naming the changelog file, unless the date YYYY-MM-DD of its
+# section version is a day of the Gregorian calendar: a month from 1 to 12,
+# and a day within that month, 29 February only in a leap year.
+function(sag_check_release_date changelog version date)
+    string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" matched "${date}")
+    if(matched)
+        math(EXPR year "${CMAKE_MATCH_1}")
+        math(EXPR month "${CMAKE_MATCH_2}")
+        math(EXPR day "${CMAKE_MATCH_3}")
+        set(month_days 31 28 31 30 31 30 31 31 30 31 30 31)
+        math(EXPR by4 "${year} % 4")
+        math(EXPR by100 "${year} % 100")
+        math(EXPR by400 "${year} % 400")
+        if(month GREATER_EQUAL 1 AND month LESS_EQUAL 12)
+            math(EXPR index "${month} - 1")
+            list(GET month_days ${index} last_day)
+            if(month EQUAL 2 AND by4 EQUAL 0 AND (NOT by100 EQUAL 0 OR by400 EQUAL 0))
+                set(last_day 29)
+            endif()
+            if(day GREATER_EQUAL 1 AND day LESS_EQUAL last_day)
+                return()
+            endif()
+        endif()
+    endif()
+    message(FATAL_ERROR "${changelog}: the date of section ${version}, ${date}, is not a date "
+                        "(YYYY-MM-DD, a month from 01 to 12 and a day of that month)")
+endfunction()
+
 # Sets version and date (YYYY-MM-DD) to those of the newest section of the
-# changelog file, and fails when it has none.
+# changelog file, and fails when it has none or its date is not a date.
 function(sag_newest_release changelog version date)
     file(STRINGS ${changelog} heads REGEX "^## [^ ]+ \\([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\\)$")
     if(NOT heads)
@@ -32,6 +60,7 @@ function(sag_newest_release changelog version date)
     endif()
     list(GET heads 0 newest)
     string(REGEX MATCH "^## ([^ ]+) \\(([0-9-]+)\\)$" matched "${newest}")
+    sag_check_release_date(${changelog} ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
     set(${version} ${CMAKE_MATCH_1} PARENT_SCOPE)
     set(${date} ${CMAKE_MATCH_2} PARENT_SCOPE)
 endfunction()

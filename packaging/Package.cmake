@@ -24,6 +24,14 @@ if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 else()
+    # A package for others names who publishes it: say so while the
+    # maintainer is still the placeholder, at configure time and again
+    # whenever cpack builds a package.
+    if(SAG_PACKAGE_MAINTAINER STREQUAL SAG_PLACEHOLDER_MAINTAINER)
+        message(STATUS "Debian package maintainer: the placeholder ${SAG_PACKAGE_MAINTAINER}; "
+                       "set SAG_PACKAGE_MAINTAINER to whoever publishes the package")
+        set(CPACK_SAG_PLACEHOLDER_MAINTAINER ON)
+    endif()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

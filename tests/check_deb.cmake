@@ -1,8 +1,8 @@
 # Builds the Debian package from BUILD_DIR into OUT_DIR and checks it: it
 # holds the two programs, their man pages, the copyright file and the
 # changelog and nothing else; a dynamic build depends on a version of the C
-# library; and, where LINTIAN is given, lintian reports no error, no warning
-# and no hardening tag but those the kind of build makes expected: in a
+# library; and, where LINTIAN is given, lintian --display-info --pedantic
+# reports nothing at all but the tags the kind of build makes expected: in a
 # SANITIZED build the sanitizers' interceptors stand in for the C library's
 # checked functions, and a STATIC build is statically linked by design.
 cmake_minimum_required(VERSION 3.25)
@@ -47,10 +47,9 @@ endif()
 if(LINTIAN)
     # With --fail-on none lintian exits 0 whatever tags it finds (they are
     # judged below), so any other status is lintian itself failing. A clean
-    # package gives no tag at all (a clang build has not even the
-    # informational one), so silence alone proves nothing; a lintian that
-    # failed leaves a status or a message of its own on standard error,
-    # where a run as root has only its note about root.
+    # package gives no tag at all, so silence alone proves nothing; a
+    # lintian that failed leaves a status or a message of its own on
+    # standard error, where a run as root has only its note about root.
     execute_process(COMMAND ${LINTIAN} --fail-on none --display-info --pedantic ${packages}
         RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE errors)
     string(REGEX REPLACE "running with root privileges is not recommended!\n?" "" errors "${errors}")
@@ -72,12 +71,10 @@ if(LINTIAN)
         if(line MATCHES "^[A-Z]: [^ ]+: ([^ ]+)")
             set(tag ${CMAKE_MATCH_1})
         endif()
-        if(tag IN_LIST expected_tags)
+        if(tag AND tag IN_LIST expected_tags)
             continue()
         endif()
-        if(line MATCHES "^[EW]: " OR tag MATCHES "^hardening-")
-            list(APPEND unexpected "${line}")
-        endif()
+        list(APPEND unexpected "${line}")
     endforeach()
     if(unexpected)
         message(FATAL_ERROR "lintian --display-info --pedantic ${packages}:\n${report}")

@@ -11,8 +11,8 @@
 #   bash bench/libm_agreement.sh [WORK]     (default build/libm-agreement)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=${1:-build/libm-agreement}
-mkdir -p "$work"
+mkdir -p "${1:-build/libm-agreement}"
+work=$(cd "${1:-build/libm-agreement}" && pwd)
 flags=(-O2 -std=c++17 -ffp-contract=off)
 
 g++ "${flags[@]}" "$here/libm_agreement.cpp" -o "$work/native"
@@ -68,5 +68,10 @@ echo
 echo "| platform | sin | cos | pow(x, 0.5) | pow(x, 2) |"
 echo "|---|---|---|---|---|"
 for index in "${!platforms[@]}"; do
+    if [ ! -e "$work/$index.row" ]; then
+        echo "the measurement of ${platforms[$index]%%|*} failed:" >&2
+        cat "$work/$index.err" >&2
+        exit 1
+    fi
     cat "$work/$index.row"
 done

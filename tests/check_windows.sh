@@ -126,8 +126,8 @@ for doc in "$@"; do
 done
 
 # What differs by nature. mingw-w64's sin and cos lose accuracy from 2^16
-# radians on, a bearing or tilt of 3754936.68 degrees: beyond it the turn is
-# refused where Linux prints numbers.
+# radians on, a bearing or tilt of about 3754936.68 degrees: beyond it the
+# turn is refused where Linux prints numbers.
 expect() {
     local want=$1 want_status=$2 status
     shift 2

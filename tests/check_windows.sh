@@ -126,7 +126,7 @@ for doc in "$@"; do
 done
 
 # What differs by nature. mingw-w64's sin and cos lose accuracy from 2^16
-# radians on, a bearing or tilt of about 3754936.68 degrees: beyond it the
+# radians on, a bearing or tilt of about 3754936.21 degrees: beyond it the
 # turn is refused where Linux prints numbers.
 expect() {
     local want=$1 want_status=$2 status
@@ -140,9 +140,13 @@ expect() {
     fi
 }
 nl=$'\n'
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 3754937 0
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 -3754937 0
-expect " hangsag arguments out of range$nl" 1 "$hangsag" 2 0 1 3754937 0
+# A bearing of 3754936.206169363 degrees is a turn of exactly 2^16 radians;
+# the next double below it is in the argument lists, printed as on Linux.
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 3754936.206169363 0
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 -3754936.206169363 0
+expect " hangsag arguments out of range$nl" 1 "$hangsag" 2 0 1 3754936.206169363 0
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 3 0 0 1 1e30 0
+# With no elements there is nothing to turn.
 expect " 0$nl" 0 "$flatsag" 0 0 0 1 1e30 0
 
 # There is no SIGPIPE: writing to a pipe whose reader has gone fails, and the

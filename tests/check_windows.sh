@@ -100,14 +100,12 @@ trap '"$wineserver" -k 2>/dev/null' EXIT
 "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 flatsag=$work/release/$name/flatsag.exe hangsag=$work/release/$name/hangsag.exe
 
-if bash "$here/compare_runs.sh" "$lists" "$native_flatsag" "$native_hangsag" "$flatsag" "$hangsag" \
+if ! bash "$here/compare_runs.sh" "$lists" "$native_flatsag" "$native_hangsag" "$flatsag" "$hangsag" \
         bash "$here/wine_run.sh" >"$work/differences"; then
-    compared=$(tail -n 1 "$work/differences")
-else
-    compared=$(tail -n 1 "$work/differences")
     fail "the programs under Wine print otherwise:"
     head -n 40 "$work/differences"
 fi
+compared=$(tail -n 1 "$work/differences")
 
 # The documents' examples, with flatsag and hangsag on the PATH running the
 # Windows programs.

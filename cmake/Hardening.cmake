@@ -46,13 +46,22 @@ endif()
 if(SAG_CXX_STACK_PROTECTOR_LINKED)
     add_link_options(-fstack-protector-strong)
 endif()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-check_pie_supported(LANGUAGES CXX)
+# A WebAssembly module has nothing to place at random: its code is not in
+# its memory, and its memory is its own. Position-independent WebAssembly is
+# for modules linked at run time, and would import its memory's base.
+if(NOT WASI)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    check_pie_supported(LANGUAGES CXX)
+endif()
 
 # Link options only some linkers take (GNU ld, gold, lld) are used only
 # where the linker accepts them; elsewhere the programs build without them.
-check_linker_flag(CXX LINKER:-z,relro SAG_LINKER_Z_RELRO)
-check_linker_flag(CXX LINKER:-z,now SAG_LINKER_Z_NOW)
+# A WebAssembly module has no relocations left to protect, and wasm-ld
+# takes any -z option without a word, so there they are not even tried.
+if(NOT WASI)
+    check_linker_flag(CXX LINKER:-z,relro SAG_LINKER_Z_RELRO)
+    check_linker_flag(CXX LINKER:-z,now SAG_LINKER_Z_NOW)
+endif()
 if(SAG_LINKER_Z_RELRO)
     add_link_options(LINKER:-z,relro)
 endif()

@@ -1,0 +1,40 @@
+// Runs a WebAssembly program for WASI under Node as a shell runs a native
+// one: with its arguments as typed, its standard output straight through to
+// Node's, and its exit status as Node's. The programs take nothing else: no
+// environment, no files, no standard input.
+//
+// A pipe whose reader has gone, or a full disk, makes the program's write
+// fail, and it exits 1: Node ignores SIGPIPE, as Windows has none.
+import { readFile } from 'node:fs/promises';
+
+// Node warns on standard error, on every run, that WASI is experimental. The
+// programs write nothing to standard error, and scripts rely on that: that
+// one warning is dropped, and every other is printed as Node prints it. The
+// warning is given when node:wasi is loaded, so it is loaded only once this
+// filter is in place.
+const emitWarning = process.emitWarning;
+process.emitWarning = function filteredWarning(warning, ...rest) {
+    const type = typeof rest[0] === 'string' ? rest[0] : rest[0]?.type;
+    const message = warning instanceof Error ? warning.message : String(warning);
+    if (type === 'ExperimentalWarning' && message.startsWith('WASI ')) {
+        return;
+    }
+    emitWarning.call(process, warning, ...rest);
+};
+const { WASI } = await import('node:wasi');
+
+// Runs the module at path (a path or a file: URL) with args, args[0] being
+// the name it is called by; resolves to its exit status.
+export async function runModule(path, args) {
+    const module = await WebAssembly.compile(await readFile(path));
+    const wasi = new WASI({ version: 'preview1', args, env: {}, returnOnExit: true });
+    // wasiImport, not getImportObject(), which Node 18 lacks.
+    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
+    return wasi.start(instance) ?? 0;
+}
+
+// Runs the program name of the module beside this file with the arguments
+// this process was given, and exits with its status.
+export async function runProgram(name) {
+    process.exitCode = await runModule(new URL('./sagtools.wasm', import.meta.url), [name, ...process.argv.slice(2)]);
+}

@@ -1,0 +1,244 @@
+// The page: pick flatsag or hangsag, type its arguments, and see what the
+// program prints, with its exit status, and a drawing of the array, after
+// every change. The programs are sagtools.wasm, the same C++ as the command
+// line's, carried in the page as base64; every run is a fresh instance.
+//
+// The run is kept in the URL's fragment (link.mjs), so a link opens the
+// same run, and a change of the fragment runs again. A field's text goes to
+// the program exactly as typed, as one argument; beside it, the page says
+// when the program reads only part of it, or reads it as 0, as the
+// program's own reader, in the module, says.
+import { drawArray } from './drawing.mjs';
+import { commandLine, formatFragment, parseFragment } from './link.mjs';
+import { programs } from './programs.mjs';
+import { createReader, runCommand } from './wasi.mjs';
+
+const byId = (id) => document.getElementById(id);
+
+// An HTML element with attributes and children (text or elements).
+function html(tag, attributes = {}, ...children) {
+    const node = document.createElement(tag);
+    for (const [key, value] of Object.entries(attributes)) {
+        node.setAttribute(key, value);
+    }
+    node.append(...children);
+    return node;
+}
+
+const encoded = byId('sagtools-wasm').textContent.trim();
+const module = await WebAssembly.compile(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+const reader = createReader(module);
+const decoder = new TextDecoder();
+
+// The run on the form: the program; the text of each of its fields; how
+// many fields, from the first, are given to the program (a link may give
+// fewer than it needs, and a shell passes an argument only with those
+// before it); and what a link gives beyond them, which the program ignores.
+const state = { program: 'flatsag', values: [], given: 0, extra: [] };
+
+function startFromExample(program) {
+    state.program = program;
+    state.values = [...programs[program].example];
+    state.given = state.values.length;
+    state.extra = [];
+}
+
+function startFromRun({ program, args }) {
+    const count = programs[program].fields.length;
+    state.program = program;
+    state.values = args.slice(0, count);
+    state.given = state.values.length;
+    state.extra = args.slice(count);
+    while (state.values.length < count) {
+        state.values.push('');
+    }
+}
+
+function currentArgs() {
+    const given = state.values.slice(0, state.given);
+    return state.given === state.values.length ? given.concat(state.extra) : given;
+}
+
+// A real as the C library would spell it.
+function realText(value) {
+    if (Number.isNaN(value)) {
+        return 'nan';
+    }
+    if (!Number.isFinite(value)) {
+        return value > 0 ? 'inf' : '-inf';
+    }
+    return Object.is(value, -0) ? '-0' : String(value);
+}
+
+// What to say beside a field: nothing where the program reads all of it.
+function noteFor(field, text, given) {
+    if (!given) {
+        return 'Not given: the program is passed fewer arguments than it needs.';
+    }
+    const read = reader.read(field.kind, text);
+    if (read === null) {
+        return 'Longer than Linux passes as one argument.';
+    }
+    const value = field.kind === 'count' ? String(read.value) : realText(read.value);
+    if (read.used === '') {
+        return 'Reads as 0: there is no number here.';
+    }
+    if (read.used.length < text.length) {
+        return `Reads as ${value}: only “${read.used.trim()}” is read, and “${text.slice(read.used.length)}” is ignored.`;
+    }
+    return '';
+}
+
+function showNotes() {
+    programs[state.program].fields.forEach((field, i) => {
+        byId(`argument-${i + 1}-note`).textContent = noteFor(field, state.values[i], i < state.given);
+    });
+    byId('extra').textContent = state.extra.length > 0 && state.given === state.values.length
+        ? `Also passed, and ignored by the program: ${commandLine('', state.extra).trim()}`
+        : '';
+}
+
+function showFields() {
+    const { fields } = programs[state.program];
+    byId('fields').replaceChildren(...fields.map((field, i) => {
+        const id = `argument-${i + 1}`;
+        const input = html('input', {
+            id, type: 'text', autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false',
+            placeholder: 'not given', 'aria-describedby': `${id}-meaning ${id}-note`,
+        });
+        input.value = state.values[i];
+        input.addEventListener('input', () => {
+            state.values[i] = input.value;
+            state.given = Math.max(state.given, i + 1);
+            run();
+        });
+        const unit = field.unit === '' ? [] : [html('span', { class: 'unit' }, ` (${field.unit})`)];
+        return html('div', { class: 'field' },
+            html('label', { for: id }, html('span', { class: 'position' }, `${i + 1}`), ` ${field.name}`, ...unit),
+            input,
+            html('p', { id: `${id}-meaning`, class: 'meaning' }, field.meaning),
+            html('p', { id: `${id}-note`, class: 'note' }));
+    }));
+    for (const radio of document.querySelectorAll('input[name="program"]')) {
+        radio.checked = radio.value === state.program;
+    }
+    byId('summary').textContent = `${state.program}: ${programs[state.program].summary}.`;
+}
+
+function describe(program) {
+    return program === 'flatsag'
+        ? ({ index, printed }) => `element ${index}: x ${printed.x} m, y ${printed.y} m, z ${printed.z} m`
+        : ({ index, printed }) => `element ${index}: depth ${printed.depth} m, range ${printed.range} m`;
+}
+
+let download = null;
+
+function run() {
+    const program = programs[state.program];
+    const args = currentArgs();
+    const { stdout, status } = runCommand(module, [state.program, ...args]);
+    const text = decoder.decode(stdout);
+
+    const output = byId('stdout');
+    output.textContent = text;
+    output.dataset.status = status;
+    byId('status').textContent = status === 0
+        ? `${state.program} exited with status 0.`
+        : `${state.program} exited with status ${status}: it prints no ${state.program === 'flatsag' ? 'positions' : 'rows'}.`;
+    showNotes();
+
+    const drawing = byId('drawing');
+    const elements = status === 0 ? program.elements(text) : [];
+    if (elements.length > 0) {
+        drawArray(drawing, elements, program.view, describe(state.program));
+        byId('drawing-note').textContent = `${program.view.title}, on equal scales. Element 0, the first, is the larger red one; point at or focus an element to see where it lies.`;
+    } else {
+        drawing.replaceChildren();
+        drawing.removeAttribute('viewBox');
+        byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
+    }
+    byId('readout').textContent = '';
+
+    byId('command').textContent = commandLine(state.program, args);
+    const fragment = formatFragment(state.program, args);
+    if (location.hash !== fragment) {
+        history.replaceState(null, '', fragment);
+    }
+    byId('link').href = location.href;
+
+    if (download !== null) {
+        URL.revokeObjectURL(download);
+    }
+    download = URL.createObjectURL(new Blob([stdout], { type: 'text/plain' }));
+    const save = byId('download');
+    save.href = download;
+    save.download = program.download;
+}
+
+function readout(event) {
+    const target = event.target.closest?.('[data-index]');
+    if (target) {
+        byId('readout').textContent = target.getAttribute('aria-label');
+    }
+}
+
+async function copy(text, button) {
+    try {
+        await navigator.clipboard.writeText(text);
+    } catch {
+        // Without the clipboard's API (or its permission), the older way.
+        const area = html('textarea', { 'aria-hidden': 'true', class: 'offscreen' });
+        area.value = text;
+        document.body.append(area);
+        area.select();
+        document.execCommand('copy');
+        area.remove();
+    }
+    byId('copied').textContent = `${button.textContent}: done.`;
+}
+
+function openFragment() {
+    const named = parseFragment(location.hash);
+    if (named !== null && Object.hasOwn(programs, named.program)) {
+        startFromRun(named);
+    } else {
+        startFromExample(state.program);
+    }
+    showFields();
+    run();
+}
+
+for (const radio of document.querySelectorAll('input[name="program"]')) {
+    radio.addEventListener('change', () => {
+        startFromExample(radio.value);
+        showFields();
+        run();
+    });
+}
+byId('example').addEventListener('click', () => {
+    startFromExample(state.program);
+    showFields();
+    run();
+});
+byId('copy-output').addEventListener('click', (event) => copy(byId('stdout').textContent, event.target));
+byId('copy-command').addEventListener('click', (event) => copy(byId('command').textContent, event.target));
+byId('drawing').addEventListener('focusin', readout);
+byId('drawing').addEventListener('pointerover', readout);
+// The drawing is drawn to fit the room it has: again when that changes.
+const room = () => `${Math.round(byId('drawing').getBoundingClientRect().width)} ${window.innerHeight}`;
+let drawnFor = room();
+window.addEventListener('resize', () => {
+    if (room() !== drawnFor) {
+        drawnFor = room();
+        run();
+    }
+});
+window.addEventListener('hashchange', () => {
+    if (location.hash !== formatFragment(state.program, currentArgs())) {
+        openFragment();
+    }
+});
+
+openFragment();
+performance.mark('first-drawing');
+document.documentElement.dataset.ready = '';

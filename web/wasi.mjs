@@ -1,0 +1,126 @@
+// The page's own WASI: just the functions that sagtools.wasm imports, which
+// the WebAssembly check lists (tests/check_wasm.sh). The programs get their
+// arguments and write their standard output, and exit with a status; every
+// other function refuses, as a system without it would.
+//
+// Runs are synchronous and each gets a fresh instance of the compiled
+// module, so no run can see another's memory.
+
+const success = 0;
+const badFileDescriptor = 8;  // EBADF
+const notImplemented = 52;    // ENOSYS
+
+const encoder = new TextEncoder();
+
+// Thrown by proc_exit to end the run there, as exit() ends a process.
+class ProgramExit {
+    constructor(status) {
+        this.status = status;
+    }
+}
+
+// The WASI functions over an instance's memory, which exists only once the
+// instance does: memory() gives it. Writes to standard output are appended
+// to stdout, a list of byte arrays; args are the arguments, args[0] the name
+// the program is called by.
+function wasiFunctions(memory, args, stdout) {
+    const encoded = args.map((arg) => encoder.encode(`${arg}\0`));
+    return {
+        args_sizes_get(countAddress, sizeAddress) {
+            const view = new DataView(memory().buffer);
+            view.setUint32(countAddress, encoded.length, true);
+            view.setUint32(sizeAddress, encoded.reduce((sum, bytes) => sum + bytes.length, 0), true);
+            return success;
+        },
+        args_get(pointersAddress, textAddress) {
+            const bytes = new Uint8Array(memory().buffer);
+            const view = new DataView(memory().buffer);
+            encoded.forEach((arg, i) => {
+                view.setUint32(pointersAddress + 4 * i, textAddress, true);
+                bytes.set(arg, textAddress);
+                textAddress += arg.length;
+            });
+            return success;
+        },
+        fd_write(fd, vectorsAddress, vectorCount, writtenAddress) {
+            if (fd !== 1) {
+                return badFileDescriptor;
+            }
+            const view = new DataView(memory().buffer);
+            let written = 0;
+            for (let i = 0; i < vectorCount; ++i) {
+                const start = view.getUint32(vectorsAddress + 8 * i, true);
+                const length = view.getUint32(vectorsAddress + 8 * i + 4, true);
+                stdout.push(new Uint8Array(memory().buffer, start, length).slice());
+                written += length;
+            }
+            view.setUint32(writtenAddress, written, true);
+            return success;
+        },
+        proc_exit(status) {
+            throw new ProgramExit(status);
+        },
+        fd_close: () => notImplemented,
+        fd_fdstat_get: () => notImplemented,
+        fd_seek: () => notImplemented,
+    };
+}
+
+// The names of the functions this WASI gives, for the check that they are
+// exactly those the module imports.
+export const wasiFunctionNames = Object.keys(wasiFunctions(null, [], []));
+
+function instantiate(module, args, stdout) {
+    let instance = null;
+    const imports = wasiFunctions(() => instance.exports.memory, args, stdout);
+    instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+    return instance;
+}
+
+// Runs the compiled module as a command, with args; gives its standard
+// output, as bytes, and its exit status.
+export function runCommand(module, args) {
+    const chunks = [];
+    const instance = instantiate(module, args, chunks);
+    let status = 0;
+    try {
+        instance.exports._start();
+    } catch (error) {
+        if (!(error instanceof ProgramExit)) {
+            throw error;
+        }
+        status = error.status;
+    }
+    const stdout = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+        stdout.set(chunk, at);
+        at += chunk.length;
+    }
+    return { stdout, status };
+}
+
+// The programs' own readers (wasm/readers.cpp), in an instance of their own
+// that runs no program. read(kind, text), kind 'count' or 'real', gives the
+// value the program reads from text and how much of text it is read from:
+// used, a prefix of text, is '' where there is no number and all of text
+// where all of it was read. null where text is longer than the readers
+// take, which is longer than Linux takes for one argument.
+export function createReader(module) {
+    const exports = instantiate(module, [], []).exports;
+    const capacity = exports.readerCapacity();
+    return {
+        read(kind, text) {
+            const bytes = encoder.encode(text);
+            if (bytes.length >= capacity) {
+                return null;
+            }
+            const buffer = new Uint8Array(exports.memory.buffer, exports.readerText(), capacity);
+            buffer.set(bytes);
+            buffer[bytes.length] = 0;
+            const value = kind === 'count' ? exports.readerCount() : exports.readerReal();
+            const used = new TextDecoder().decode(bytes.subarray(0, exports.readerUsed()));
+            return { value, used };
+        },
+    };
+}

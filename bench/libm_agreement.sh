@@ -2,15 +2,18 @@
 # How often the C libraries of the other platforms return other bits than
 # this machine's for the functions the programs call: sin and cos of a turn,
 # pow(x, 0.5) of the respacing and pow(x, 2) of the squares, on a million
-# arguments of each (bench/libm_agreement.cpp). Built with each compiler
-# that is installed, with the project's floating-point options, and run
-# under qemu-user or Wine; glibc's x86_64 routines without FMA run natively,
-# chosen through glibc's tunables as on a processor without FMA. A platform
-# whose compiler or emulator is missing is left out with a note.
+# arguments of each (bench/libm_agreement.cpp). The platforms are those of
+# cmake/toolchains/, the table of platforms, each built with its compiler
+# and the project's floating-point options: the Linux ones run under their
+# qemu-user program, Windows under Wine and WebAssembly under Node. glibc's
+# x86_64 routines without FMA run natively, chosen through glibc's tunables
+# as on a processor without FMA. A platform whose compiler or runner is
+# missing is left out with a note.
 #
 #   bash bench/libm_agreement.sh [WORK]     (default build/libm-agreement)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+toolchains=$here/../cmake/toolchains
 mkdir -p "${1:-build/libm-agreement}"
 work=$(cd "${1:-build/libm-agreement}" && pwd)
 flags=(-O2 -std=c++17 -ffp-contract=off)
@@ -18,17 +21,28 @@ flags=(-O2 -std=c++17 -ffp-contract=off)
 g++ "${flags[@]}" "$here/libm_agreement.cpp" -o "$work/native"
 "$work/native" >"$work/native.txt"
 
+# A line of a toolchain file: the value it sets VARIABLE to.
+setting() {
+    sed -n "s/^set($2 \"\{0,1\}\([^\")]*\)\"\{0,1\})$/\1/p" "$toolchains/$1.cmake"
+}
+
 # name|compiler|extra options|runner...
-platforms=(
-    "x86_64 without FMA (glibc tunables)|||env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX"
-    "32-bit x86 (i686)|i686-linux-gnu-g++|-msse2 -mfpmath=sse|qemu-i386 -L /usr/i686-linux-gnu"
-    "armhf|arm-linux-gnueabihf-g++||qemu-arm -L /usr/arm-linux-gnueabihf"
-    "arm64|aarch64-linux-gnu-g++||qemu-aarch64 -L /usr/aarch64-linux-gnu"
-    "s390x|s390x-linux-gnu-g++||qemu-s390x -L /usr/s390x-linux-gnu"
-    "ppc64el|powerpc64le-linux-gnu-g++||qemu-ppc64le -L /usr/powerpc64le-linux-gnu"
-    "riscv64|riscv64-linux-gnu-g++||qemu-riscv64 -L /usr/riscv64-linux-gnu"
-    "Windows (mingw-w64)|x86_64-w64-mingw32-g++-win32|-static|/usr/lib/wine/wine64"
-)
+platforms=("amd64 without FMA (glibc tunables)|||env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX")
+for toolchain in "$toolchains"/*.cmake; do
+    name=$(basename "$toolchain" .cmake)
+    case $name in
+    debian-cross) ;;
+    win64) platforms+=("win64|x86_64-w64-mingw32-g++-win32|-static|/usr/lib/wine/wine64") ;;
+    wasm32-wasi) platforms+=("wasm32-wasi|clang++-14|--target=wasm32-wasi|node $here/../node/run.mjs") ;;
+    *)
+        triple=$(setting "$name" SAG_TARGET_TRIPLE)
+        # 32-bit x86 does its arithmetic in SSE2, as configure makes it.
+        extra=""
+        [ "$name" != i386 ] || extra="-msse2 -mfpmath=sse"
+        platforms+=("$name|$triple-g++|$extra|$(setting "$name" SAG_TARGET_QEMU) -L /usr/$triple")
+        ;;
+    esac
+done
 
 measure() {
     local index=$1 name compiler extra runner binary
@@ -44,7 +58,7 @@ measure() {
         "$compiler" "${flags[@]}" $extra "$here/libm_agreement.cpp" -o "$binary"
     fi
     # shellcheck disable=SC2086
-    WINEPREFIX=$work/wineprefix WINEDEBUG=-all $runner "$binary" </dev/null 2>"$work/$index.err" |
+    WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d $runner "$binary" </dev/null 2>"$work/$index.err" |
         tr -d '\r' >"$work/$index.txt"
     paste -d ' ' "$work/native.txt" "$work/$index.txt" | awk -v name="$name" '
         { for (i = 1; i <= 4; i++) if ($i != $(i + 4)) differ[i]++ }

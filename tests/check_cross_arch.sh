@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds flatsag and hangsag with Debian's cross compilers, side by side,
 # and compares them, run under qemu-user, with the native programs on every
-# argument list of LISTS (compare_runs.sh). Each ARCH names a toolchain file
-# in cmake/toolchains/ and comes with its compiler's target triple and its
-# qemu-user program. Prints how many lists matched on each architecture,
+# argument list of LISTS (compare_runs.sh). Each ARCH is Debian's name for
+# the architecture, which names its toolchain file in cmake/toolchains/, and
+# comes with its compiler's target triple and its qemu-user program. Prints how many lists matched on each architecture,
 # into WORK/summary.txt too, and fails on any difference.
 #
 #   check_cross_arch.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR ARCH:TRIPLE:QEMU...
@@ -28,7 +28,7 @@ check_arch() {
         tail -n 20 "$dir/build.log" >"$dir/differences"
         return
     fi
-    if bash "$here/compare_runs.sh" "$lists" "$native_flatsag" "$native_hangsag" \
+    if bash "$here/compare_runs.sh" --names native "$arch" "$lists" "$native_flatsag" "$native_hangsag" \
             "$dir/build/bin/flatsag" "$dir/build/bin/hangsag" "$qemu" -L "/usr/$triple" \
             >"$dir/differences"; then
         touch "$dir/passed"

@@ -1,9 +1,10 @@
-# Shared by the toolchain files beside it: Debian's cross compiler for
-# SAG_TARGET_TRIPLE, its libraries in /usr/SAG_TARGET_TRIPLE, and qemu-user
-# (SAG_TARGET_QEMU) to run what it builds, so that CTest and the
-# cross-architecture check can run the programs on this machine.
+# Shared by the Linux toolchain files beside it: Debian's cross compiler for
+# SAG_TARGET_TRIPLE and its libraries in /usr/SAG_TARGET_TRIPLE. qemu-user
+# (SAG_TARGET_QEMU) is the emulator through which CMake and CTest run what
+# a cross build builds, so that a cross build's own tests run on this
+# machine; the cross-architecture check starts qemu itself.
 #
-#   cmake -S . -B build/i686 --toolchain cmake/toolchains/i686.cmake
+#   cmake -S . -B build/i386 --toolchain cmake/toolchains/i386.cmake
 set(CMAKE_C_COMPILER ${SAG_TARGET_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${SAG_TARGET_TRIPLE}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${SAG_TARGET_TRIPLE})

@@ -7,6 +7,9 @@
 # field computer does not have.
 #
 #   cmake -S . -B build/windows --toolchain cmake/toolchains/win64.cmake
+#
+# A row of the table of platforms, as the Linux toolchain files beside it.
+set(SAG_PLATFORM_DESCRIPTION "64-bit Windows")
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(SAG_TARGET_TRIPLE x86_64-w64-mingw32)

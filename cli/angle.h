@@ -5,17 +5,20 @@
 
 #include <cmath>
 
+// mingw-w64's sin and cos are the x87 instructions, which reduce an angle
+// by a 66-bit approximation of pi: below 2^16 radians (a bearing of about
+// 3.75 million degrees) they differ from glibc's by no more than 1.1e-16;
+// beyond, the difference grows with the angle, about 2.6e-21 times it, to
+// 0.01 below 2^63 radians, past which the results are of no use. This is
+// the one statement of that limit; the Windows check reads it from here.
+constexpr double mingwFaithfulAngle = 0x1p16;
+
 // Angles smaller than this in size, in radians, are those whose sine and
-// cosine this platform's C library computes to within its last bit.
+// cosine this platform's C library computes to within its last bit:
 // glibc's, and every other C library's the programs are tested with, reduce
-// any finite angle exactly. mingw-w64's use the x87 instructions, which
-// reduce an angle by a 66-bit approximation of pi: below 2^16 radians (a
-// bearing of about 3.75 million degrees) they differ from glibc's by no more
-// than 1.1e-16; beyond, the difference grows with the angle, about 2.6e-21
-// times it, to 0.01 below 2^63 radians, past which the results are of no
-// use.
+// any finite angle exactly.
 #if defined(__MINGW32__)
-constexpr double maxFaithfulAngle = 0x1p16;
+constexpr double maxFaithfulAngle = mingwFaithfulAngle;
 #else
 constexpr double maxFaithfulAngle = INFINITY;
 #endif

@@ -32,7 +32,7 @@ endif()
 # Every argument list of LISTS, compared with the programs built with every
 # option.
 execute_process(
-    COMMAND ${BASH} ${COMPARE_RUNS} ${LISTS} ${FLATSAG} ${HANGSAG}
+    COMMAND ${BASH} ${COMPARE_RUNS} --names "every link option" "the refusing linker" ${LISTS} ${FLATSAG} ${HANGSAG}
             ${BUILD_DIR}/bin/flatsag ${BUILD_DIR}/bin/hangsag
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
 if(NOT result EQUAL 0)

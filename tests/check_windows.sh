@@ -12,19 +12,23 @@
 #   bytes and exit status on every argument list of LISTS (compare_runs.sh),
 #   and run every example of the documents DOC... as shown
 #   (run_doc_examples.sh; a README's examples with its section SECTION);
-# - what differs on Windows by nature: a turn by an angle of 2^16 radians or
-#   more is refused, and a pipe whose reader has gone gives exit status 1.
+# - what differs on Windows by nature: a turn of mingw-w64's faithful limit
+#   (cli/angle.h) or more is refused, and a pipe whose reader has gone gives
+#   exit status 1. ANGLE_LIMIT prints the bearing at that limit and the one
+#   just below it, which LISTS must hold, since Linux prints it as Windows
+#   must.
 #
-# Wine runs with a fresh prefix, WINEDEBUG=-all and standard input from
-# /dev/null, its server started once and stopped at the end. Prints a
-# summary, into WORK/summary.txt too, and fails on any difference.
+# Wine runs with a fresh prefix in WORK, WINEDEBUG=-all, its menu builder
+# turned off, and standard input from /dev/null, its server started once and
+# stopped at the end. Prints a summary, into WORK/summary.txt too, and fails
+# on any difference.
 #
 #   check_windows.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR WINE WINESERVER OBJDUMP
-#                    VERSION SECTION DOC...
+#                    ANGLE_LIMIT VERSION SECTION DOC...
 set -uo pipefail
 source_dir=$1 work=$2 lists=$3 native_flatsag=$4 native_hangsag=$5 generator=$6
-wine=$7 wineserver=$8 objdump=$9 version=${10} section=${11}
-shift 11
+wine=$7 wineserver=$8 objdump=$9 angle_limit=${10} version=${11} section=${12}
+shift 12
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -92,7 +96,9 @@ for page in flatsag hangsag; do
 done
 
 # Wine, for the rest: a fresh prefix, its server kept running until the end.
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINE=$wine RERUNS=$work/reruns.txt
+# Its menu builder, which writes menu entries into the user's home, is off.
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d \
+    WINE=$wine RERUNS=$work/reruns.txt
 : >"$RERUNS"
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p
@@ -123,9 +129,9 @@ for doc in "$@"; do
     [ "$status" -eq 0 ] || fail "the examples of $doc under Wine:"$'\n'"$report"
 done
 
-# What differs by nature. mingw-w64's sin and cos lose accuracy from 2^16
-# radians on, a bearing or tilt of about 3754936.21 degrees: beyond it the
-# turn is refused where Linux prints numbers.
+# What differs by nature. mingw-w64's sin and cos lose accuracy from the
+# limit of cli/angle.h on: from there the turn is refused where Linux prints
+# numbers; just below it, Windows prints what Linux prints.
 expect() {
     local want=$1 want_status=$2 status
     shift 2
@@ -138,11 +144,13 @@ expect() {
     fi
 }
 nl=$'\n'
-# A bearing of 3754936.206169363 degrees is a turn of exactly 2^16 radians;
-# the next double below it is in the argument lists, printed as on Linux.
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 3754936.206169363 0
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 -3754936.206169363 0
-expect " hangsag arguments out of range$nl" 1 "$hangsag" 2 0 1 3754936.206169363 0
+read -r limit below < <("$angle_limit")
+if ! grep -qE "^flatsag ([^ ]+ ){4}$below " "$lists" || ! grep -qE "^hangsag ([^ ]+ ){3}-$below " "$lists"; then
+    fail "$lists lacks a flatsag bearing $below or a hangsag tilt -$below, the turns just below the limit"
+fi
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 "$limit" 0
+expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 "-$limit" 0
+expect " hangsag arguments out of range$nl" 1 "$hangsag" 2 0 1 "$limit" 0
 expect " flatsag arguments out of range$nl" 1 "$flatsag" 3 0 0 1 1e30 0
 # With no elements there is nothing to turn.
 expect " 0$nl" 0 "$flatsag" 0 0 0 1 1e30 0

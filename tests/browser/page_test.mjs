@@ -1,0 +1,349 @@
+// Drives the web page sagtools.html headless in one browser, through
+// puppeteer-core, and checks what a user gets from it against the native
+// programs, which are the reference:
+//
+// - every argument list of LISTS, opened through the page's link, shows
+//   exactly the native program's output and exit status; the drawing holds
+//   one element per element printed, carrying its printed coordinates, at
+//   those coordinates on equal scales and the right way round, and nothing
+//   for a refused run;
+// - typing into a field runs the program again, redraws, and says beside
+//   the field when its text is read only in part;
+// - the download holds exactly the printed bytes, and the page's link opens
+//   the same run;
+// - the page's WASI gives exactly the functions the module imports;
+// - it works from file:// and from a web server, and makes no network
+//   request at all;
+// - it is usable from the keyboard alone, and axe-core finds no
+//   accessibility violation, in the light and the dark scheme and 360 px
+//   wide;
+// - and it saves screenshots of both programs, full width and 360 px wide,
+//   into OUT.
+//
+//   node page_test.mjs BROWSER EXECUTABLE PAGE LISTS FLATSAG HANGSAG OUT
+//
+// BROWSER is chromium or firefox. Prints what failed and a summary; exits 1
+// on any failure.
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import { basename, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const [browserName, executablePath, pagePath, listsPath, flatsagPath, hangsagPath, out] = process.argv.slice(2);
+const native = { flatsag: flatsagPath, hangsag: hangsagPath };
+rmSync(out, { recursive: true, force: true });
+mkdirSync(out, { recursive: true });
+
+let failures = 0;
+function fail(message) {
+    failures += 1;
+    console.log(`FAILED (${browserName}): ${message}`);
+}
+function expectEqual(actual, expected, what) {
+    if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+        fail(`${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+        return false;
+    }
+    return true;
+}
+
+// The reference: what the native program prints for args, and its status.
+function runNative(program, args) {
+    const result = spawnSync(native[program], args, { encoding: 'latin1' });
+    return { stdout: result.stdout, status: result.status };
+}
+
+// The elements of a run as the native program printed them: the printed
+// text of each coordinate.
+function printedElements(program, stdout) {
+    if (program === 'flatsag') {
+        return stdout.split('\n').slice(1, -1).map((line) => {
+            const [x, y, z] = line.trim().split(/ +/);
+            return { x, y, z };
+        });
+    }
+    const [depths, ranges] = stdout.split('\n').map((row) => row.trim().split(/ +/).slice(1));
+    return depths.map((depth, i) => ({ depth, range: ranges[i] }));
+}
+
+const lists = readFileSync(listsPath, 'utf8').split('\n')
+    .filter((line) => /^(flatsag|hangsag)( |$)/.test(line))
+    .map((line) => {
+        const [program, ...args] = line.split(' ');
+        return { program, args };
+    });
+
+function fragment(program, args) {
+    return `#${new URLSearchParams([['p', program], ...args.map((arg) => ['a', arg])])}`;
+}
+
+// The browser, with every request of every page counted; only the page
+// itself, the data: URLs it holds and the blob: URLs it makes (its
+// download) may be asked for.
+const launch = browserName === 'firefox'
+    ? { browser: 'firefox', executablePath, headless: true }
+    : {
+        executablePath,
+        headless: true,
+        args: [
+            '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+            '--disable-component-update', '--disable-sync',
+            // Chromium will not start as root without it; users are not root.
+            ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+        ],
+    };
+const browser = await puppeteer.launch(launch);
+const pageUrl = pathToFileURL(pagePath).href;
+const requests = [];
+async function newPage(width = 1280) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height: 900 });
+    page.on('request', (request) => {
+        const url = request.url();
+        if (!/^(data|blob):/.test(url) && url.split('#')[0] !== page.allowedUrl) {
+            requests.push(url);
+        }
+    });
+    page.on('pageerror', (error) => fail(`the page threw: ${error.message}`));
+    page.allowedUrl = pageUrl;
+    return page;
+}
+async function open(page, url) {
+    await page.goto(url);
+    await page.waitForSelector('html[data-ready]');
+}
+
+// What the page shows of its run.
+function shown(page) {
+    return page.evaluate(() => {
+        const output = document.getElementById('stdout');
+        return {
+            stdout: output.textContent,
+            status: Number(output.dataset.status),
+            hash: location.hash,
+            command: document.getElementById('command').textContent,
+            elements: [...document.querySelectorAll('#drawing [data-index]')].map((e) => {
+                const printed = {};
+                for (const key of ['x', 'y', 'z', 'depth', 'range']) {
+                    if (e.dataset[key] !== undefined) {
+                        printed[key] = e.dataset[key];
+                    }
+                }
+                return { index: Number(e.dataset.index), printed, cx: Number(e.getAttribute('cx')), cy: Number(e.getAttribute('cy')) };
+            }),
+            values: [...document.querySelectorAll('#fields input')].map((input) => input.value),
+        };
+    });
+}
+
+// The drawing must place every element at its printed coordinates: one
+// scale for both axes, x growing to the left and y up for flatsag, range to
+// the right and depth down for hangsag.
+function checkPlacement(program, elements, what) {
+    const [across, up, acrossSign, upSign] = program === 'flatsag' ? ['x', 'y', -1, -1] : ['range', 'depth', 1, 1];
+    const scales = [];
+    for (let i = 1; i < elements.length; ++i) {
+        const [p, q] = [elements[0], elements[i]];
+        const da = Number(q.printed[across]) - Number(p.printed[across]);
+        const db = Number(q.printed[up]) - Number(p.printed[up]);
+        if (Number.isFinite(da) && da !== 0) {
+            scales.push(acrossSign * (q.cx - p.cx) / da);
+        }
+        if (Number.isFinite(db) && db !== 0) {
+            scales.push(upSign * (q.cy - p.cy) / db);
+        }
+    }
+    if (scales.some((s) => !(s > 0) || Math.abs(s / scales[0] - 1) > 1e-6)) {
+        fail(`${what}: the drawing's scales differ or run the wrong way: ${scales.slice(0, 6).join(' ')}`);
+    }
+}
+
+function checkRun(program, args, got, what) {
+    const expected = runNative(program, args);
+    let ok = expectEqual(got.stdout, expected.stdout, `${what}: the output`);
+    ok = expectEqual(got.status, expected.status, `${what}: the exit status`) && ok;
+    const printed = expected.status === 0 ? printedElements(program, expected.stdout) : [];
+    ok = expectEqual(got.elements.map((e) => e.printed), printed, `${what}: the elements drawn`) && ok;
+    ok = expectEqual(got.elements.map((e) => e.index), printed.map((e, i) => i), `${what}: the elements' indices`) && ok;
+    checkPlacement(program, got.elements, what);
+    return ok;
+}
+
+// 1. Every argument list, opened through the link: the first in a fresh
+// page, the others by a change of the fragment in the open page.
+const page = await newPage();
+let matched = 0;
+for (const [i, { program, args }] of lists.entries()) {
+    const what = `${program} ${args.join(' ')}`;
+    if (i === 0) {
+        await open(page, pageUrl + fragment(program, args));
+    } else {
+        await page.evaluate((hash) => { location.hash = hash; }, fragment(program, args));
+        // The link is the last thing a run updates.
+        await page.waitForFunction((hash) => document.getElementById('link').href.endsWith(hash), {},
+            fragment(program, args));
+    }
+    const got = await shown(page);
+    if (checkRun(program, args, got, what)) {
+        matched += 1;
+    }
+    expectEqual(got.hash, fragment(program, args), `${what}: the fragment after the run`);
+}
+
+// 2. Opened with no fragment: flatsag's usage example, and the fragment
+// names it.
+const plain = await newPage();
+await open(plain, pageUrl);
+const example = ['27', '0.', '213.', '7.89125', '34.5', '15.'];
+let got = await shown(plain);
+checkRun('flatsag', example, got, 'the page as it opens');
+expectEqual(got.values, example, 'the fields as the page opens');
+expectEqual(got.hash, fragment('flatsag', example), 'the fragment as the page opens');
+
+// 3. Typing into a field runs again and redraws; text read only in part is
+// said so beside its field. A field's text is selected first, so that what
+// is typed replaces it.
+async function typeInto(page, selector, text) {
+    await page.$eval(selector, (input) => {
+        input.focus();
+        input.select();
+    });
+    await page.keyboard.type(text);
+}
+await typeInto(plain, '#argument-6', '5');
+got = await shown(plain);
+checkRun('flatsag', [...example.slice(0, 5), '5'], got, 'after typing a bow of 5');
+await typeInto(plain, '#argument-1', '5abc');
+got = await shown(plain);
+checkRun('flatsag', ['5abc', ...example.slice(1, 5), '5'], got, 'after typing a count of 5abc');
+expectEqual(await plain.$eval('#argument-1-note', (e) => e.textContent),
+    'Reads as 5: only “5” is read, and “abc” is ignored.', 'the note beside a count read in part');
+await typeInto(plain, '#argument-3', '');
+await plain.keyboard.press('Backspace');
+expectEqual(await plain.$eval('#argument-3-note', (e) => e.textContent),
+    'Reads as 0: there is no number here.', 'the note beside an empty field');
+got = await shown(plain);
+checkRun('flatsag', ['5abc', '0.', '', '7.89125', '34.5', '5'], got, 'after emptying the depth');
+expectEqual(got.command, "flatsag 5abc 0. '' 7.89125 34.5 5", 'the command line with an empty argument');
+
+// The other program, picked with the keyboard: its usage example.
+await plain.focus('input[value="flatsag"]');
+await plain.keyboard.press('ArrowRight');
+got = await shown(plain);
+checkRun('hangsag', ['21', '100.', '5.62475', '5.0', '10.'], got, 'hangsag picked with the keyboard');
+
+// 4. The download holds exactly the printed bytes, under the program's name.
+const download = await plain.evaluate(async () => {
+    const link = document.getElementById('download');
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { name: link.download, bytes: Array.from(bytes) };
+});
+expectEqual(download.name, 'hangsag.txt', 'the download\'s file name');
+expectEqual(Buffer.from(download.bytes).toString('latin1'), runNative('hangsag', ['21', '100.', '5.62475', '5.0', '10.']).stdout,
+    'the downloaded bytes');
+
+// The link opens the same run, in a page of its own.
+await typeInto(plain, '#argument-5', '-3 m');
+const link = await plain.$eval('#link', (e) => e.href);
+const linked = await newPage();
+await open(linked, link);
+got = await shown(linked);
+checkRun('hangsag', ['21', '100.', '5.62475', '5.0', '-3 m'], got, 'the run the link opens');
+expectEqual(got.values, ['21', '100.', '5.62475', '5.0', '-3 m'], 'the fields the link fills');
+expectEqual(got.command, "hangsag 21 100. 5.62475 5.0 '-3 m'", 'the command line of an argument with a space');
+
+// A link with fewer arguments than the program needs: its usage text.
+await open(linked, `${pageUrl}#p=hangsag&a=5&a=10`);
+got = await shown(linked);
+checkRun('hangsag', ['5', '10'], got, 'a link with two arguments');
+expectEqual(await linked.$eval('#argument-3-note', (e) => e.textContent),
+    'Not given: the program is passed fewer arguments than it needs.', 'the note beside an argument not given');
+
+// 5. The page's WASI gives exactly what the module imports.
+const functions = await linked.evaluate(async () => {
+    const { wasiFunctionNames } = await import('./wasi.mjs');
+    const text = document.getElementById('sagtools-wasm').textContent.trim();
+    const module = await WebAssembly.compile(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+    return {
+        imports: WebAssembly.Module.imports(module).map((i) => `${i.module}.${i.name}`).sort(),
+        given: wasiFunctionNames.map((name) => `wasi_snapshot_preview1.${name}`).sort(),
+    };
+});
+expectEqual(functions.given, functions.imports, 'the functions the page\'s WASI gives');
+
+// 6. From a web server: the page works and asks for nothing but itself.
+const server = createServer((request, response) => {
+    if (request.url === '/sagtools.html') {
+        response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+        response.end(readFileSync(pagePath));
+    } else {
+        requests.push(`http://localhost${request.url}`);
+        response.writeHead(404);
+        response.end();
+    }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const served = await newPage();
+served.allowedUrl = `http://127.0.0.1:${server.address().port}/sagtools.html`;
+await open(served, `${served.allowedUrl}#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2`);
+checkRun('flatsag', ['3', '5', '50', '10', '0', '2'], await shown(served), 'the page from a web server');
+server.close();
+
+// 7. The keyboard alone: from the program's choice, Tab reaches every
+// field, the buttons and the drawing's elements, and an element reached so
+// tells where it lies.
+await open(served, `${served.allowedUrl}#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2`);
+await served.focus('input[value="flatsag"]');
+const reached = new Set();
+for (let i = 0; i < 40 && !reached.has('element 1'); ++i) {
+    await served.keyboard.press('Tab');
+    reached.add(await served.evaluate(() => {
+        const e = document.activeElement;
+        return e.id || (e.dataset.index !== undefined ? `element ${e.dataset.index}` : e.tagName);
+    }));
+}
+for (const id of ['argument-1', 'argument-6', 'example', 'stdout', 'copy-output', 'download', 'link', 'copy-command', 'element 0', 'element 1']) {
+    if (!reached.has(id)) {
+        fail(`Tab never reaches ${id}: it reaches ${[...reached].join(', ')}`);
+    }
+}
+expectEqual(await served.$eval('#readout', (e) => e.textContent), 'element 1: x 2.00 m, y 14.80 m, z 50.00 m',
+    'what element 1 shows when Tab reaches it');
+
+// 8. axe-core on both programs, light and dark, full width and 360 px.
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const schemes = browserName === 'chromium' ? ['light', 'dark'] : ['light'];
+for (const scheme of schemes) {
+    for (const width of [1280, 360]) {
+        for (const program of ['flatsag', 'hangsag']) {
+            const checked = await newPage(width);
+            if (scheme === 'dark') {
+                await checked.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+            }
+            const args = program === 'flatsag' ? ['27', '0.', '213.', '7.89125', '34.5', '15.'] : ['21', '100.', '5.62475', '5.0', '10.'];
+            await open(checked, pageUrl + fragment(program, args));
+            await checked.addScriptTag({ content: axeSource });
+            const violations = await checked.evaluate(async () => (await window.axe.run()).violations
+                .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join('; ')})`));
+            for (const violation of violations) {
+                fail(`axe-core, ${program}, ${scheme}, ${width} px: ${violation}`);
+            }
+            const name = `${program}${width === 360 ? '-360' : ''}${scheme === 'dark' ? '-dark' : ''}.png`;
+            await checked.screenshot({ path: join(out, name), fullPage: true });
+            await checked.close();
+        }
+    }
+}
+
+if (requests.length > 0) {
+    fail(`the page asked for ${requests.length} other URLs: ${requests.slice(0, 5).join(' ')}`);
+}
+const version = await browser.version();
+await browser.close();
+console.log(`${browserName} (${version}): ${matched} of ${lists.length} argument lists show the native bytes and exit status; `
+    + `${requests.length} network requests; screenshots in ${basename(out)}/`);
+process.exitCode = failures === 0 ? 0 : 1;

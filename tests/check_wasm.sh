@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The WebAssembly check, in two steps.
+#
+# check_wasm.sh build: builds flatsag and hangsag for WebAssembly
+# (cmake/toolchains/wasm32-wasi.cmake) twice, in two folders side by side,
+# with the npm package and the web page, and checks:
+#
+# - the two builds give the same bytes: the module, the npm package and the
+#   page;
+# - the module imports only WASI functions (wasi_snapshot_preview1), which
+#   it lists into WORK/imports.txt: the page's own WASI must give exactly
+#   these, as the browser tests check;
+# - the npm package installs with the command of node/README.md, run in the
+#   build folder with a prefix of its own, WORK/prefix, giving the commands
+#   flatsag and hangsag and their man pages.
+#
+# check_wasm.sh run, after it:
+#
+# - the installed commands, run by Node, print the native programs' bytes
+#   and exit status on every argument list of LISTS (compare_runs.sh), and
+#   run every example of the documents DOC... as shown (run_doc_examples.sh;
+#   a README's examples with its section SECTION);
+# - what differs under Node by nature: a pipe whose reader has gone, or a
+#   full disk, gives exit status 1, with nothing on standard error;
+# - and npm uninstall removes the package again.
+#
+# Each prints a summary, into WORK/STEP.txt too, and fails on any
+# difference. npm keeps its cache in WORK.
+#
+#   check_wasm.sh build|run SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR NPM OBJDUMP VERSION
+#                 SECTION [DOC...]
+set -uo pipefail
+step=$1 source_dir=$2 work=$3 lists=$4 native_flatsag=$5 native_hangsag=$6 generator=$7
+npm=$8 objdump=$9 version=${10} section=${11}
+shift 11
+here=$(cd "$(dirname "$0")" && pwd)
+export npm_config_cache=$work/npm-cache npm_config_update_notifier=false npm_config_fund=false \
+    npm_config_audit=false
+prefix=$work/prefix
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+if [ "$step" = build ]; then
+    rm -rf "$work"
+    mkdir -p "$work"
+    # The two builds, side by side.
+    build() {
+        local dir=$work/$1
+        cmake -S "$source_dir" -B "$dir" -G "$generator" \
+            --toolchain "$source_dir/cmake/toolchains/wasm32-wasi.cmake" \
+            -DCMAKE_BUILD_TYPE=Release >"$dir.log" 2>&1 &&
+            cmake --build "$dir" >>"$dir.log" 2>&1
+    }
+    build first &
+    first=$!
+    build second &
+    second=$!
+    for job in "$first" "$second"; do
+        if ! wait "$job"; then
+            echo "FAILED: the WebAssembly build failed"
+            tail -n 30 "$work/first.log" "$work/second.log"
+            exit 1
+        fi
+    done
+
+    package=sagtools-$version.tgz
+    for file in bin/sagtools.wasm "$package" sagtools.html; do
+        if [ ! -e "$work/first/$file" ]; then
+            fail "the build wrote no $file"
+        elif ! cmp -s "$work/first/$file" "$work/second/$file"; then
+            fail "$file differs between two builds of one commit"
+        fi
+    done
+    size=$(wc -c <"$work/first/bin/sagtools.wasm")
+
+    # Imports: WASI's functions, and nothing else.
+    "$objdump" -x -j Import "$work/first/bin/sagtools.wasm" |
+        sed -n 's/^ - func\[[0-9]*\] sig=[0-9]* <\([^>]*\)>.*/\1/p' >"$work/imports.txt"
+    if [ ! -s "$work/imports.txt" ] || grep -v '^wasi_snapshot_preview1\.' "$work/imports.txt"; then
+        fail "sagtools.wasm imports other than WASI's functions: $(tr '\n' ' ' <"$work/imports.txt")"
+    fi
+    imports=$(sed 's/^wasi_snapshot_preview1\.//' "$work/imports.txt" | tr '\n' ' ')
+
+    # The package, installed as its README says, from the folder that holds
+    # it, into a prefix of its own.
+    install=$(awk '/^#+ / { inside = ($0 ~ /^#+ Installing$/) } inside && /^```sh$/ { block = 1; next }
+                   block && /^```$/ { block = 0 } block' "$source_dir/node/README.md")
+    if [ -z "$install" ]; then
+        fail "node/README.md shows no command under Installing"
+    elif ! (cd "$work/first" && PATH=$(dirname "$npm"):$PATH npm_config_prefix=$prefix \
+            bash -euo pipefail -c "$install") >"$work/install.log" 2>&1; then
+        fail "node/README.md's $install failed:"$'\n'"$(tail -n 20 "$work/install.log")"
+    fi
+    for file in bin/flatsag bin/hangsag share/man/man1/flatsag.1 share/man/man1/hangsag.1; do
+        [ -e "$prefix/$file" ] || fail "npm install --global $package gave no $file"
+    done
+    {
+        echo "WebAssembly: sagtools.wasm, $size bytes, imports $imports"
+        [ "$failures" -eq 0 ] && echo "WebAssembly: the same module, npm package and page from two builds;" \
+            "the package installs"
+    } | tee "$work/build.txt"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+
+if ! bash "$here/compare_runs.sh" --names native WebAssembly "$lists" "$native_flatsag" "$native_hangsag" \
+        "$prefix/bin/flatsag" "$prefix/bin/hangsag" >"$work/differences"; then
+    fail "the programs under Node print otherwise:"
+    head -n 40 "$work/differences"
+fi
+compared=$(tail -n 1 "$work/differences")
+
+examples=""
+for doc in "$@"; do
+    report=$(bash "$here/run_doc_examples.sh" "$doc" "$prefix/bin" "$work/examples" "$section" 2>&1)
+    status=$?
+    examples+="$(basename "$doc") ${report##*: }; "
+    [ "$status" -eq 0 ] || fail "the examples of $doc under Node:"$'\n'"$report"
+done
+
+# No SIGPIPE under Node: a pipe whose reader has gone fails the write, and so
+# does a full disk; the program exits 1, with nothing on standard error. The
+# reader, true, is gone long before Node has started the program.
+"$prefix/bin/flatsag" 64 0 213 7.89125 34.5 15 2>"$work/err" </dev/null | true
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
+    fail "flatsag to a pipe whose reader has gone: exit status $status, expected 1: $(head -c 300 "$work/err")"
+fi
+if [ -w /dev/full ]; then
+    "$prefix/bin/hangsag" 5 10 2 0 0 >/dev/full 2>"$work/err" </dev/null
+    status=$?
+    if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
+        fail "hangsag to a full disk: exit status $status, expected 1: $(head -c 300 "$work/err")"
+    fi
+fi
+
+# And npm takes it away again, as the README says.
+npm_config_prefix=$prefix "$npm" uninstall --global sagtools >"$work/uninstall.log" 2>&1 ||
+    fail "npm uninstall --global sagtools failed: $(tail -n 5 "$work/uninstall.log")"
+for file in bin/flatsag bin/hangsag share/man/man1/flatsag.1 lib/node_modules/sagtools; do
+    [ ! -e "$prefix/$file" ] || fail "npm uninstall --global sagtools left $file"
+done
+
+{
+    echo "WebAssembly (wasm32-wasi) under Node $(node --version): $compared as natively"
+    echo "WebAssembly: the documents' examples: ${examples%; }"
+} | tee "$work/run.txt"
+[ "$failures" -eq 0 ]

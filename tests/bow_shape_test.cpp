@@ -1,5 +1,12 @@
+// The bow shape model: known shapes worked out by hand, within a few units
+// in the last place; the worked examples evaluated step by step in the
+// order the algorithm gives, bit for bit; the largest bow that fits, on
+// both sides, for several counts; the refusals; and a property test over
+// random inputs that every shape laid out keeps its neighbours |dr| apart
+// and that every refusal has its reason.
 #include "bow_shape.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -10,6 +17,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Within ulps units in the last place of the larger of the expected value
+// and extent, the size of the array in that coordinate: a coordinate that
+// should be 0 comes out as a rounding error of the array's own size.
+void expectNear(double actual, double expected, double extent, int ulps, const std::string& what)
+{
+    const double scale = std::max(std::fabs(expected), std::fabs(extent));
+    const double unit = std::nextafter(scale, INFINITY) - scale;
+    EXPECT_LE(std::fabs(actual - expected), ulps * unit)
+        << what << ": " << actual << " against " << expected << ", "
+        << std::fabs(actual - expected) / unit << " units in the last place of " << scale;
+}
 
 const double root96 = std::sqrt(96.0);     // step of 10 over a rise of 2
 const double root97_75 = std::sqrt(97.75); // step of 10 over a rise of 1.5
@@ -35,9 +54,12 @@ TEST_P(BowShapeLayout, PlacesEveryElement)
     const BowShape shape = computeBowShape(c.nElem, c.dr, c.bow);
     ASSERT_FALSE(shape.tooLarge);
     ASSERT_EQ(shape.nElem, c.nElem);
+    // The hand-worked values round differently from the model's steps, by a
+    // few units in the last place of the array's size.
+    const double length = std::fabs(c.dr) * std::max(c.nElem - 1, 1);
     for (size_t e = 0; e < c.along.size(); ++e) {
-        EXPECT_NEAR(shape.along[e], c.along[e], 1e-12) << "along " << e;
-        EXPECT_NEAR(shape.offset[e], c.offset[e], 1e-12) << "offset " << e;
+        expectNear(shape.along[e], c.along[e], length, 8, "along " + std::to_string(e));
+        expectNear(shape.offset[e], c.offset[e], c.bow, 8, "offset " + std::to_string(e));
     }
     // Element 0's coordinates are exact zeros whose signs reach the output
     // (a turn by 180 degrees prints them): along is 0 * dr, -0 for a
@@ -86,6 +108,115 @@ INSTANTIATE_TEST_SUITE_P(
         // bow, 0 and steps of about dr, whose squares underflow.
         ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+// The worked example of the algorithm, and the odd count of its edge
+// cases, evaluated here step by step in the order the algorithm gives them,
+// with the same operations: the model must give these bits exactly, so that
+// every machine that rounds IEEE double the same gives the same layout. A
+// step or a ratio one unit in the last place off shows here.
+struct Steps {
+    std::vector<double> along;
+    std::vector<double> offset;
+};
+
+// nElem 3, dr 10, bow 2: span 20, chord 20 - 8 / 20.
+Steps workedExample()
+{
+    const double span = 2 * 10.0;
+    const double b2 = std::pow(2.0, 2);
+    const double chord = span - (b2 + b2) / span;
+    const double ratio = chord / span;
+    const double u[] = {(ratio * 0.0) / chord, (ratio * 10.0) / chord, (ratio * 20.0) / chord};
+    Steps s;
+    for (const double x : u) {
+        s.offset.push_back((x - std::pow(x, 2)) * (2.0 * 4));
+    }
+    const double dr2 = std::pow(10.0, 2);
+    const double step1 = std::pow(dr2 - std::pow(s.offset[1] - s.offset[0], 2), 0.5);
+    const double step2 = std::pow(dr2 - std::pow(s.offset[2] - s.offset[1], 2), 0.5);
+    s.along = {ratio * 0.0, (ratio * 0.0) + step1, ((ratio * 0.0) + step1) + step2};
+    return s;
+}
+
+// nElem 5, dr -10, bow -2: the same steps, running the other way.
+Steps oddCountRunningBack()
+{
+    const double dr = -10;
+    const double bow = -2;
+    const double span = 4 * dr;
+    const double b2 = std::pow(bow, 2);
+    const double chord = span - (b2 + b2) / span;
+    const double ratio = chord / span;
+    Steps s;
+    for (int e = 0; e < 5; ++e) {
+        const double u = (ratio * (e * dr)) / chord;
+        s.offset.push_back((u - std::pow(u, 2)) * (bow * 4));
+    }
+    s.along.push_back(ratio * (0 * dr));
+    for (int e = 1; e < 5; ++e) {
+        const double step = std::pow(std::pow(dr, 2) - std::pow(s.offset[e] - s.offset[e - 1], 2), 0.5);
+        s.along.push_back(s.along[e - 1] - step);
+    }
+    return s;
+}
+
+TEST(BowShapeOrder, WorkedExampleBitForBit)
+{
+    const BowShape shape = computeBowShape(3, 10, 2);
+    const Steps s = workedExample();
+    for (int e = 0; e < 3; ++e) {
+        EXPECT_EQ(shape.along[e], s.along[e]) << "along " << e;
+        EXPECT_EQ(shape.offset[e], s.offset[e]) << "offset " << e;
+    }
+}
+
+TEST(BowShapeOrder, OddCountRunningBackBitForBit)
+{
+    const BowShape shape = computeBowShape(5, -10, -2);
+    const Steps s = oddCountRunningBack();
+    for (int e = 0; e < 5; ++e) {
+        EXPECT_EQ(shape.along[e], s.along[e]) << "along " << e;
+        EXPECT_EQ(shape.offset[e], s.offset[e]) << "offset " << e;
+    }
+}
+
+// The largest bow that fits. For three or more elements the first and last
+// rises bind first: the offsets are 4 bow u (1 - u) at u = e / (nElem - 1),
+// so the first rise is 4 |bow| (nElem - 2) / (nElem - 1)^2, and it must not
+// exceed |dr|: |bow| at most |dr| (nElem - 1)^2 / (4 (nElem - 2)). For two
+// elements the offsets are 0, and the bow must leave a chord: |bow| below
+// |span| / sqrt(2). A bow a millionth inside the bound fits, a millionth
+// beyond it does not, for either sign of dr and bow.
+struct BoundCase {
+    int nElem;
+    double dr;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.nElem << " elements, dr " << c.dr; }
+
+class BowShapeBound : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(BowShapeBound, FitsUpToTheLargestBowAndNoFurther)
+{
+    const BoundCase& c = GetParam();
+    const double n = c.nElem;
+    const double largest = c.nElem == 2 ? std::fabs(c.dr) / std::sqrt(2.0)
+                                        : std::fabs(c.dr) * (n - 1) * (n - 1) / (4 * (n - 2));
+    for (const double sign : {1.0, -1.0}) {
+        EXPECT_FALSE(computeBowShape(c.nElem, c.dr, sign * largest * (1 - 1e-6)).tooLarge)
+            << "a bow of " << sign * largest * (1 - 1e-6);
+        EXPECT_TRUE(computeBowShape(c.nElem, c.dr, sign * largest * (1 + 1e-6)).tooLarge)
+            << "a bow of " << sign * largest * (1 + 1e-6);
+    }
+}
+
+// For dr 10: 7.071 for two elements, 10 for three, 13.33 for five, 67.6 for
+// 27 and 160.04 for 64.
+INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
+                         testing::Values(BoundCase{2, 10}, BoundCase{3, 10}, BoundCase{3, -10},
+                                         BoundCase{4, 1}, BoundCase{5, 10}, BoundCase{27, 10},
+                                         BoundCase{27, -7.89125}, BoundCase{64, 10},
+                                         BoundCase{64, 1e-150}));
 
 struct TooLargeCase {
     const char* name;

@@ -1,3 +1,6 @@
+// flatsag run as a user runs it, on a table of argument lists: its
+// position list byte for byte, its exit status, and nothing on standard
+// error; every message, the element limit, and the widest list there is.
 #include <string>
 #include <vector>
 
@@ -221,6 +224,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "                0.00      0.00      0.00\n",
                     0},
         ProgramCase{"RiseAboveSpacing", splitArgs("3 0 50 10 0 10.01"), tooLarge, 1},
+        // Five elements take a bow up to 10 * 4^2 / (4 * 3) = 13.33. At 13.32
+        // the offsets are 0, 9.99, 13.32, 9.99, 0, and the steps
+        // sqrt(100 - 9.99^2) = 0.4471 and sqrt(100 - 3.33^2) = 9.4293.
+        ProgramCase{"FiveElementsBowWithinTheBound", splitArgs("5 0 50 10 0 13.32"),
+                    " 5\n"
+                    "                0.00      0.00     50.00\n"
+                    "                9.99      0.45     50.00\n"
+                    "               13.32      9.88     50.00\n"
+                    "                9.99     19.31     50.00\n"
+                    "                0.00     19.75     50.00\n",
+                    0},
+        ProgramCase{"FiveElementsBowBeyondTheBound", splitArgs("5 0 50 10 0 13.34"), tooLarge, 1},
+        // 27 elements take up to 10 * 26^2 / (4 * 25) = 67.6.
+        ProgramCase{"UsageCountBowBeyondTheBound", splitArgs("27 0 50 10 0 -67.61"), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
         ProgramCase{"NanY0", splitArgs("3 nan 50 10 0 2"), outOfRange, 1},
         ProgramCase{"InfDepth", splitArgs("3 0 inf 10 0 2"), outOfRange, 1},

@@ -1,3 +1,6 @@
+// hangsag run as a user runs it, on a table of argument lists: its depth and
+// range rows byte for byte, its exit status, and nothing on standard error;
+// every message, the element limit, and the widest rows there are.
 #include <string>
 #include <vector>
 
@@ -153,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "  3 000.000 000.000 000.000\n",
                     0},
         ProgramCase{"RiseAboveSpacing", splitArgs("3 0 10 0 10.01"), tooLarge, 1},
+        // 64 elements take a bow up to 10 * 63^2 / (4 * 62) = 160.04.
+        ProgramCase{"SixtyFourElementsBowBeyondTheBound", splitArgs("64 0 10 0 160.05"), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 1.590990257669732 0 2.25"), tooLarge, 1},
         ProgramCase{"NanZ0", splitArgs("3 nan 10 0 2"), outOfRange, 1},
         ProgramCase{"InfSpacing", splitArgs("3 0 inf 0 2"), outOfRange, 1},

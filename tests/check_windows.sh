@@ -77,17 +77,28 @@ for program in flatsag hangsag; do
     done
 done
 
-# The zip: one folder, the programs, their man pages as plain text, and the
-# README, the licence and the changelog as they stand.
+# The zip: one folder, the programs, their man pages as plain text, the
+# guide for Windows as its README, and the licence and the changelog as they
+# stand.
+zipped=(CHANGELOG.md LICENSE README.txt flatsag.exe flatsag.txt hangsag.exe hangsag.txt)
 listed=$(cmake -E tar tf "$work/first/$name.zip" | sort | tr '\n' ' ')
 expected=""
-for file in CHANGELOG.md LICENSE README.md flatsag.exe flatsag.txt hangsag.exe hangsag.txt; do
+for file in "${zipped[@]}"; do
     expected+="$name/$file "
 done
 [ "$listed" = "$expected" ] || fail "$name.zip holds $listed, expected $expected"
-for file in CHANGELOG.md LICENSE README.md; do
+for file in CHANGELOG.md LICENSE; do
     cmp -s "$work/release/$name/$file" "$source_dir/$file" || fail "$name.zip: $file is not the source tree's"
 done
+guide=$work/release/$name/README.txt
+sed "s/@PROJECT_VERSION@/$version/g" "$source_dir/packaging/README-windows.txt" | cmp -s - "$guide" ||
+    fail "$name.zip: README.txt is not packaging/README-windows.txt for $version"
+# The guide names no file the zip lacks, but those its own commands write.
+while read -r file; do
+    if [[ " ${zipped[*]} $name.zip " != *" $file "* ]] && ! grep -qE "(> *|output ')$file" "$guide"; then
+        fail "README.txt names $file, which $name.zip does not hold"
+    fi
+done < <(grep -oE '[A-Za-z0-9_.-]+\.(exe|txt|md|html|svg|dat|zip)\b' "$guide" | sort -u)
 for page in flatsag hangsag; do
     text=$work/release/$name/$page.txt
     if LC_ALL=C grep -q $'[^\t -~]' "$text" || ! head -n 1 "$text" | grep -q "^${page^^}(1)"; then
@@ -128,6 +139,68 @@ for doc in "$@"; do
     examples+="$(basename "$doc") ${report##*: }; "
     [ "$status" -eq 0 ] || fail "the examples of $doc under Wine:"$'\n'"$report"
 done
+
+# The guide's own examples, in the unpacked folder: each command a prompt
+# shows, run by Wine's Command Prompt, must print the lines shown under it.
+# PowerShell is not there, so a PowerShell prompt's command is run as
+# Command Prompt runs it; a gnuplot command is run by this machine's gnuplot,
+# on the file the Windows program wrote. A file a command writes must hold
+# the native program's bytes.
+guide_ran=0
+through_cmd='^cmd /c "(.*)"$'
+writes_a_file='^(flatsag|hangsag)\.exe ([^>]*) > ([^ ]+)$'
+prompt='^    (PS )?C:\\[^>]*> (.*)$'
+run_guide_command() {
+    local command=$1 expected=$2 status program args
+    command=${command#.\\}
+    if [[ $command =~ $through_cmd ]]; then
+        command=${BASH_REMATCH[1]}
+    fi
+    case $command in
+    cd\ *) return ;;
+    gnuplot\ *)
+        command -v gnuplot >/dev/null || return
+        (cd "$work/release/$name" && bash -c "$command") >"$work/out" 2>"$work/err"
+        status=$?
+        ;;
+    *)
+        (cd "$work/release/$name" && bash "$here/wine_run.sh" cmd /c "$command") >"$work/out" 2>"$work/err"
+        status=$?
+        ;;
+    esac
+    guide_ran=$((guide_ran + 1))
+    if [ -s "$work/err" ] || { [ -n "$expected" ] && [ "$(cat "$work/out")" != "$expected" ]; } ||
+        { [ -z "$expected" ] && { [ "$status" -ne 0 ] || [ -s "$work/out" ]; }; }; then
+        fail "README.txt: $command: exit status $status, printed:"$'\n'"$(cat "$work/out" "$work/err")"$'\n'"expected:"$'\n'"$expected"
+    fi
+    if [[ $command =~ $writes_a_file ]]; then
+        program=${BASH_REMATCH[1]}
+        read -r -a args <<<"${BASH_REMATCH[2]}"
+        if [ "$program" = flatsag ]; then
+            "$native_flatsag" "${args[@]}" >"$work/expected"
+        else
+            "$native_hangsag" "${args[@]}" >"$work/expected"
+        fi
+        cmp -s "$work/expected" "$work/release/$name/${BASH_REMATCH[3]}" ||
+            fail "README.txt: $command wrote other bytes than the native $program prints"
+    fi
+}
+command="" expected=""
+while IFS= read -r line; do
+    if [[ $line =~ $prompt ]]; then
+        next=${BASH_REMATCH[2]}
+        [ -z "$command" ] || run_guide_command "$command" "$expected"
+        command=$next expected=""
+    elif [ -n "$command" ] && [[ $line == "    "* ]]; then
+        expected+="${expected:+$'\n'}${line:4}"
+    else
+        [ -z "$command" ] || run_guide_command "$command" "$expected"
+        command="" expected=""
+    fi
+done <"$guide"
+[ -z "$command" ] || run_guide_command "$command" "$expected"
+rm -f "$work/release/$name/positions.txt" "$work/release/$name/positions.svg"
+examples+="README.txt $guide_ran commands run; "
 
 # What differs by nature. mingw-w64's sin and cos lose accuracy from the
 # limit of cli/angle.h on: from there the turn is refused where Linux prints

@@ -52,7 +52,7 @@ if [ "$step" = build ]; then
         cmake -S "$source_dir" -B "$dir" -G "$generator" \
             --toolchain "$source_dir/cmake/toolchains/wasm32-wasi.cmake" \
             -DCMAKE_BUILD_TYPE=Release >"$dir.log" 2>&1 &&
-            cmake --build "$dir" >>"$dir.log" 2>&1
+            cmake --build "$dir" --target all package >>"$dir.log" 2>&1
     }
     build first &
     first=$!
@@ -67,7 +67,7 @@ if [ "$step" = build ]; then
     done
 
     package=sagtools-$version.tgz
-    for file in bin/sagtools.wasm "$package" sagtools.html; do
+    for file in bin/sagtools.wasm "$package" "sagtools-$version.html"; do
         if [ ! -e "$work/first/$file" ]; then
             fail "the build wrote no $file"
         elif ! cmp -s "$work/first/$file" "$work/second/$file"; then

@@ -61,11 +61,15 @@ function extent(values, scale) {
 // Draws elements into svg, replacing what it held. view names the printed
 // coordinate drawn across and the one drawn up, each with its label and
 // whether it grows the other way (to the left, or downward). describe(e)
-// gives an element's description.
-export function drawArray(svg, elements, view, describe) {
+// gives an element's description. room is the width the figure has on the
+// page and the window's height, in CSS pixels: the figure is as wide, and
+// not much taller than most of the window; where the width is not yet
+// known, the figure's own width is asked for.
+export function drawArray(svg, elements, view, describe, room) {
+    const width = room.width || Math.round(svg.getBoundingClientRect().width) || 614;
     svg.replaceChildren();
-    const plotWidth = Math.min(Math.max((Math.round(svg.getBoundingClientRect().width) || 614) - margin.left - margin.right, 200), 720);
-    const tallest = Math.max(window.innerHeight * 0.85 - margin.top - margin.bottom, 160);
+    const plotWidth = Math.min(Math.max(width - margin.left - margin.right, 200), 720);
+    const tallest = Math.max(room.height * 0.85 - margin.top - margin.bottom, 160);
     const across = elements.map((e) => Number(e.printed[view.across.key]));
     const up = elements.map((e) => Number(e.printed[view.up.key]));
 
@@ -80,10 +84,10 @@ export function drawArray(svg, elements, view, describe) {
     // billionth of the largest coordinate, which is about as fine as a
     // double resolves it.
     const largest = Math.max(Math.max(a.size, b.size) || 4 / scale, 1e-9);
-    const width = Math.max(a.size, largest / 4) * 1.16;
-    const height = Math.max(b.size, largest / 4) * 1.16;
-    const plotHeight = Math.min(Math.max(plotWidth * height / width, plotWidth / 2), plotWidth * 1.6, tallest);
-    const pixels = Math.min(plotWidth / width, plotHeight / height);
+    const shownAcross = Math.max(a.size, largest / 4) * 1.16;
+    const shownUp = Math.max(b.size, largest / 4) * 1.16;
+    const plotHeight = Math.min(Math.max(plotWidth * shownUp / shownAcross, plotWidth / 2), plotWidth * 1.6, tallest);
+    const pixels = Math.min(plotWidth / shownAcross, plotHeight / shownUp);
     const acrossLow = a.middle - plotWidth / pixels / 2;
     const upLow = b.middle - plotHeight / pixels / 2;
     const x = (value) => margin.left + (view.across.reversed

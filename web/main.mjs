@@ -25,8 +25,21 @@ function html(tag, attributes = {}, ...children) {
     return node;
 }
 
-const encoded = byId('sagtools-wasm').textContent.trim();
-const module = await WebAssembly.compile(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+// The module's bytes from its base64, by the browser's own decoder where it
+// has one; a loop over atob's text elsewhere.
+function decodeBase64(text) {
+    if (Uint8Array.fromBase64) {
+        return Uint8Array.fromBase64(text);
+    }
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) {
+        bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+}
+
+const module = await WebAssembly.compile(decodeBase64(byId('sagtools-wasm').textContent.trim()));
 const reader = createReader(module);
 const decoder = new TextDecoder();
 
@@ -131,7 +144,38 @@ function describe(program) {
         : ({ index, printed }) => `element ${index}: depth ${printed.depth} m, range ${printed.range} m`;
 }
 
-let download = null;
+// Bytes as base64, for the download's data: URL, a piece at a time, since
+// an output can be 64 KiB.
+function encodeBase64(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+        binary += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    }
+    return btoa(binary);
+}
+
+// The fragment follows every run, but the history at most ten times a
+// second: browsers ignore a page that rewrites it faster (Chromium, beyond
+// 200 times in ten seconds). The last run's fragment lands, unless the
+// fragment has changed under it meanwhile (a pasted link), which then runs.
+let fragmentShown = 0;
+let fragmentTimer = null;
+function showFragment(fragment) {
+    clearTimeout(fragmentTimer);
+    const seen = location.hash;
+    const replace = () => {
+        fragmentShown = performance.now();
+        if (location.hash === seen && seen !== fragment) {
+            history.replaceState(null, '', fragment);
+        }
+    };
+    const wait = fragmentShown + 100 - performance.now();
+    if (wait <= 0) {
+        replace();
+    } else {
+        fragmentTimer = setTimeout(replace, wait);
+    }
+}
 
 function run() {
     const program = programs[state.program];
@@ -150,7 +194,7 @@ function run() {
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
     if (elements.length > 0) {
-        drawArray(drawing, elements, program.view, describe(state.program));
+        drawArray(drawing, elements, program.view, describe(state.program), room);
         byId('drawing-note').textContent = `${program.view.title}, on equal scales. Element 0, the first, is the larger red one; point at or focus an element to see where it lies.`;
     } else {
         drawing.replaceChildren();
@@ -161,17 +205,13 @@ function run() {
 
     byId('command').textContent = commandLine(state.program, args);
     const fragment = formatFragment(state.program, args);
-    if (location.hash !== fragment) {
-        history.replaceState(null, '', fragment);
-    }
-    byId('link').href = location.href;
+    showFragment(fragment);
+    byId('link').href = new URL(fragment, location.href).href;
 
-    if (download !== null) {
-        URL.revokeObjectURL(download);
-    }
-    download = URL.createObjectURL(new Blob([stdout], { type: 'text/plain' }));
+    // A data: URL, not a blob: URL: making and revoking one of those on
+    // every keystroke costs Chromium more than the run and the drawing.
     const save = byId('download');
-    save.href = download;
+    save.href = `data:text/plain;base64,${encodeBase64(stdout)}`;
     save.download = program.download;
 }
 
@@ -224,17 +264,23 @@ byId('copy-output').addEventListener('click', (event) => copy(byId('stdout').tex
 byId('copy-command').addEventListener('click', (event) => copy(byId('command').textContent, event.target));
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
-// The drawing is drawn to fit the room it has: again when that changes.
-const room = () => `${Math.round(byId('drawing').getBoundingClientRect().width)} ${window.innerHeight}`;
-let drawnFor = room();
-window.addEventListener('resize', () => {
-    if (room() !== drawnFor) {
-        drawnFor = room();
-        run();
+// The drawing is drawn to fit the room it has, which a ResizeObserver
+// reports without making the browser lay the page out again on every run;
+// again when that changes.
+let room = { width: 0, height: window.innerHeight };
+new ResizeObserver(([entry]) => {
+    const width = Math.round(entry.contentRect.width);
+    if (width !== room.width || window.innerHeight !== room.height) {
+        const first = room.width === 0;
+        room = { width, height: window.innerHeight };
+        if (!first) {
+            run();
+        }
     }
-});
+}).observe(byId('drawing'));
 window.addEventListener('hashchange', () => {
     if (location.hash !== formatFragment(state.program, currentArgs())) {
+        clearTimeout(fragmentTimer);
         openFragment();
     }
 });

@@ -262,6 +262,29 @@ checkRun('hangsag', ['5', '10'], got, 'a link with two arguments');
 expectEqual(await linked.$eval('#argument-3-note', (e) => e.textContent),
     'Not given: the program is passed fewer arguments than it needs.', 'the note beside an argument not given');
 
+// A link pasted just after typing wins over the typed run's fragment, which
+// the page writes into the history at most ten times a second; and the
+// back button runs the run before it again.
+async function changeFragment(page, hash, change) {
+    await page.evaluate(change, hash);
+    await page.waitForFunction((h) => document.getElementById('link').href.endsWith(h), {}, hash);
+}
+const racing = await newPage();
+await open(racing, `${pageUrl}${fragment('flatsag', example)}`);
+await typeInto(racing, '#argument-4', '8');
+const pasted = fragment('hangsag', ['5', '10', '2', '0', '0']);
+await changeFragment(racing, pasted, (hash) => { location.hash = hash; });
+got = await shown(racing);
+checkRun('hangsag', ['5', '10', '2', '0', '0'], got, 'a link pasted just after typing');
+const pause = () => new Promise((resolve) => setTimeout(resolve, 250));
+await pause();
+expectEqual(await racing.evaluate(() => location.hash), pasted, 'the fragment a while after the pasted link');
+await typeInto(racing, '#argument-5', '1');
+await pause();
+await changeFragment(racing, fragment('flatsag', ['3', '5', '50', '10', '0', '2']), (hash) => { location.hash = hash; });
+await changeFragment(racing, fragment('hangsag', ['5', '10', '2', '0', '1']), () => history.back());
+checkRun('hangsag', ['5', '10', '2', '0', '1'], await shown(racing), 'the back button after a link');
+
 // 5. The page's WASI gives exactly what the module imports.
 const functions = await linked.evaluate(async () => {
     const { wasiFunctionNames } = await import('./wasi.mjs');

@@ -1,0 +1,101 @@
+// What the web page costs a user, measured headless in each browser that is
+// installed, through puppeteer-core (as the browser tests install it):
+//
+// - the file's size, and what it is made of;
+// - the time from opening the file to the first drawing (the page's
+//   "first-drawing" mark, from the start of the navigation), the median of
+//   20 fresh opens;
+// - the time from a change of a field to the new output and drawing in the
+//   page, the median and 99th percentile of 1,000 changes of the bow of a
+//   64-element flatsag array: the input event's handler runs the program and
+//   redraws before it returns, and the browser paints the result in its next
+//   frame.
+//
+//   node bench/page.mjs NODE_MODULES PAGE
+//
+// NODE_MODULES is where puppeteer-core is installed, for example
+// build/test/tests/browser/node_modules after the browser tests have run.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [modules, pagePath] = process.argv.slice(2);
+if (!modules || !pagePath) {
+    console.error('usage: node bench/page.mjs NODE_MODULES PAGE');
+    process.exit(2);
+}
+const puppeteer = createRequire(`${resolve(modules)}/`)('puppeteer-core');
+const pageUrl = pathToFileURL(resolve(pagePath)).href;
+
+// The page's parts: the module's base64, the modules of the import map, the
+// style, and the rest.
+const html = readFileSync(pagePath, 'utf8');
+const part = (pattern) => (html.match(pattern)?.[1] ?? '').length;
+const module = part(/<script type="text\/plain" id="sagtools-wasm">\n?([^<]*)<\/script>/);
+const imports = part(/<script type="importmap">([^]*?)<\/script>/);
+const style = part(/<style>([^]*?)<\/style>/);
+const main = part(/<script type="module">([^]*?)<\/script>/);
+console.log(`${pagePath}: ${html.length} bytes (${(html.length / 1024).toFixed(1)} KiB): `
+    + `the module in base64 ${module}, the import map's modules ${imports}, the page's own module ${main}, `
+    + `the style ${style}, the rest ${html.length - module - imports - style - main}`);
+
+function which(name) {
+    try {
+        return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+        return null;
+    }
+}
+
+function percentile(values, p) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+const browsers = [
+    ['chromium', which('chromium'), {
+        args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+            '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+    }],
+    ['firefox', which('firefox-esr') ?? which('firefox'), { browser: 'firefox' }],
+];
+for (const [name, executablePath, options] of browsers) {
+    if (!executablePath) {
+        console.log(`${name}: not installed, left out`);
+        continue;
+    }
+    const browser = await puppeteer.launch({ executablePath, headless: true, ...options });
+    const opens = [];
+    for (let i = 0; i < 21; ++i) {
+        const page = await browser.newPage();
+        await page.goto(pageUrl);
+        await page.waitForSelector('html[data-ready]');
+        const time = await page.evaluate(() => performance.getEntriesByName('first-drawing')[0].startTime);
+        if (i > 0) {
+            opens.push(time);  // the first open also starts the browser's own caches
+        }
+        await page.close();
+    }
+    const page = await browser.newPage();
+    await page.goto(`${pageUrl}#p=flatsag&a=64&a=0&a=213&a=7.89125&a=34.5&a=15`);
+    await page.waitForSelector('html[data-ready]');
+    const changes = await page.evaluate(() => {
+        const input = document.getElementById('argument-6');
+        const times = [];
+        for (let i = 0; i < 1000; ++i) {
+            const start = performance.now();
+            input.value = String(5 + (i % 100) / 10);
+            input.dispatchEvent(new Event('input'));
+            times.push(performance.now() - start);
+        }
+        return times;
+    });
+    const drawn = await page.$$eval('#drawing [data-index]', (elements) => elements.length);
+    console.log(`${name} (${await browser.version()}): first drawing ${percentile(opens, 0.5).toFixed(1)} ms `
+        + `(median of ${opens.length} opens, fastest ${Math.min(...opens).toFixed(1)}); a change to the new output `
+        + `and drawing of ${drawn} elements: median ${percentile(changes, 0.5).toFixed(2)} ms, `
+        + `99th percentile ${percentile(changes, 0.99).toFixed(2)} ms, slowest ${Math.max(...changes).toFixed(2)} ms`);
+    await browser.close();
+}

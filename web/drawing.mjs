@@ -14,6 +14,7 @@ const svgNamespace = 'http://www.w3.org/2000/svg';
 // to the width it has on the page, so its text keeps its size on a phone.
 const margin = { left: 78, right: 16, top: 14, bottom: 58 };
 const minTickSpacing = 44;
+const maxPlotHeight = 640;
 
 function element(name, attributes = {}, text = null) {
     const node = document.createElementNS(svgNamespace, name);
@@ -61,21 +62,19 @@ function extent(values, scale) {
 // Draws elements into svg, replacing what it held. view names the printed
 // coordinate drawn across and the one drawn up, each with its label and
 // whether it grows the other way (to the left, or downward). describe(e)
-// gives an element's description. room is the width the figure has on the
-// page and the window's height, in CSS pixels: the figure is as wide, and
-// not much taller than most of the window; where the width is not yet
-// known, the figure's own width is asked for.
-export function drawArray(svg, elements, view, describe, room) {
-    const width = room.width || Math.round(svg.getBoundingClientRect().width) || 614;
+// gives an element's description. width is the figure's width on the page
+// in CSS pixels, or 0 where it is not yet known and is asked for: the figure
+// is drawn to that size, so that its text keeps its size.
+export function drawArray(svg, elements, view, describe, width) {
+    const figure = width || Math.round(svg.getBoundingClientRect().width) || 614;
     svg.replaceChildren();
-    const plotWidth = Math.min(Math.max(width - margin.left - margin.right, 200), 720);
-    const tallest = Math.max(room.height * 0.85 - margin.top - margin.bottom, 160);
+    const plotWidth = Math.min(Math.max(figure - margin.left - margin.right, 200), 720);
     const across = elements.map((e) => Number(e.printed[view.across.key]));
     const up = elements.map((e) => Number(e.printed[view.up.key]));
 
     // One scale for both axes: the data's extents, padded, in a box no more
     // than 1.6 times as tall as it is wide, nor less than half, nor taller
-    // than most of the window; the axis with room to spare shows more around
+    // than a laptop's screen; the axis with room to spare shows more around
     // the data.
     const scale = Math.max(...across.map(Math.abs), ...up.map(Math.abs)) || 1;
     const a = extent(across, scale);
@@ -86,7 +85,7 @@ export function drawArray(svg, elements, view, describe, room) {
     const largest = Math.max(Math.max(a.size, b.size) || 4 / scale, 1e-9);
     const shownAcross = Math.max(a.size, largest / 4) * 1.16;
     const shownUp = Math.max(b.size, largest / 4) * 1.16;
-    const plotHeight = Math.min(Math.max(plotWidth * shownUp / shownAcross, plotWidth / 2), plotWidth * 1.6, tallest);
+    const plotHeight = Math.min(Math.max(plotWidth * shownUp / shownAcross, plotWidth / 2), plotWidth * 1.6, maxPlotHeight);
     const pixels = Math.min(plotWidth / shownAcross, plotHeight / shownUp);
     const acrossLow = a.middle - plotWidth / pixels / 2;
     const upLow = b.middle - plotHeight / pixels / 2;

@@ -194,7 +194,7 @@ function run() {
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
     if (elements.length > 0) {
-        drawArray(drawing, elements, program.view, describe(state.program), room);
+        drawArray(drawing, elements, program.view, describe(state.program), drawingWidth);
         byId('drawing-note').textContent = `${program.view.title}, on equal scales. Element 0, the first, is the larger red one; point at or focus an element to see where it lies.`;
     } else {
         drawing.replaceChildren();
@@ -264,15 +264,16 @@ byId('copy-output').addEventListener('click', (event) => copy(byId('stdout').tex
 byId('copy-command').addEventListener('click', (event) => copy(byId('command').textContent, event.target));
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
-// The drawing is drawn to fit the room it has, which a ResizeObserver
-// reports without making the browser lay the page out again on every run;
-// again when that changes.
-let room = { width: 0, height: window.innerHeight };
+// The drawing is drawn to the width it has, which a ResizeObserver reports
+// without making the browser lay the page out again on every run; again
+// when that changes. A width of 0 is a page not laid out at all, as while a
+// browser takes a screenshot.
+let drawingWidth = 0;
 new ResizeObserver(([entry]) => {
     const width = Math.round(entry.contentRect.width);
-    if (width !== room.width || window.innerHeight !== room.height) {
-        const first = room.width === 0;
-        room = { width, height: window.innerHeight };
+    if (width > 0 && width !== drawingWidth) {
+        const first = drawingWidth === 0;
+        drawingWidth = width;
         if (!first) {
             run();
         }

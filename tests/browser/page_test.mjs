@@ -336,20 +336,27 @@ for (const id of ['argument-1', 'argument-6', 'example', 'stdout', 'copy-output'
 expectEqual(await served.$eval('#readout', (e) => e.textContent), 'element 1: x 2.00 m, y 14.80 m, z 50.00 m',
     'what element 1 shows when Tab reaches it');
 
-// 8. axe-core on both programs, light and dark, full width and 360 px.
+// 8. axe-core on both programs, light and dark, full width and 360 px, each
+// program in one page whose width and scheme change under it.
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const schemes = browserName === 'chromium' ? ['light', 'dark'] : ['light'];
-for (const scheme of schemes) {
-    for (const width of [1280, 360]) {
-        for (const program of ['flatsag', 'hangsag']) {
-            const checked = await newPage(width);
-            if (scheme === 'dark') {
-                await checked.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
-            }
-            const args = program === 'flatsag' ? ['27', '0.', '213.', '7.89125', '34.5', '15.'] : ['21', '100.', '5.62475', '5.0', '10.'];
-            await open(checked, pageUrl + fragment(program, args));
-            await checked.addScriptTag({ content: axeSource });
+for (const program of ['flatsag', 'hangsag']) {
+    const checked = await newPage();
+    const args = program === 'flatsag' ? example : ['21', '100.', '5.62475', '5.0', '10.'];
+    await open(checked, pageUrl + fragment(program, args));
+    await checked.addScriptTag({ content: axeSource });
+    for (const scheme of schemes) {
+        if (browserName === 'chromium') {
+            await checked.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        }
+        for (const width of [1280, 360]) {
+            await checked.setViewport({ width, height: 900 });
+            // The drawing follows the new width before the page is checked.
+            await checked.waitForFunction((w) => {
+                const svg = document.getElementById('drawing');
+                return Math.abs(Number(svg.getAttribute('viewBox').split(' ')[2]) - svg.getBoundingClientRect().width) < 2;
+            }, {}, width);
             const violations = await checked.evaluate(async () => (await window.axe.run()).violations
                 .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join('; ')})`));
             for (const violation of violations) {
@@ -357,9 +364,9 @@ for (const scheme of schemes) {
             }
             const name = `${program}${width === 360 ? '-360' : ''}${scheme === 'dark' ? '-dark' : ''}.png`;
             await checked.screenshot({ path: join(out, name), fullPage: true });
-            await checked.close();
         }
     }
+    await checked.close();
 }
 
 if (requests.length > 0) {

@@ -1,8 +1,13 @@
-# The release packages, written by cpack from what cmake --install installs:
-# the Debian package (cpack -G DEB in the build folder, or the package
-# target), with both programs, their man pages, the copyright file and the
-# changelog; and the source release (the package_source target). Both must
-# be reproducible: two builds of one commit give the same bytes.
+# The release packages, written by cpack from what cmake --install installs.
+# These are CPack's settings, included from the root CMakeLists.txt, where
+# include(CPack) writes CPackConfig.cmake and the package targets; the install
+# rules of what goes in beside the programs are in packaging/CMakeLists.txt,
+# a folder of its own, whose rules run in the order of the folders.
+#
+# The packages: the Debian package (cpack -G DEB in the build folder, or the
+# package target), with both programs, their man pages, the copyright file
+# and the changelog; and the source release (the package_source target).
+# Both must be reproducible: two builds of one commit give the same bytes.
 set(CPACK_PACKAGE_NAME sagtools)
 set(CPACK_PACKAGE_VENDOR "the sagtools authors")
 set(CPACK_PACKAGE_CONTACT "${SAG_PACKAGE_MAINTAINER}")

@@ -56,7 +56,7 @@ TEST_P(BowShapeLayout, PlacesEveryElement)
     ASSERT_EQ(shape.nElem, c.nElem);
     // The hand-worked values round differently from the model's steps, by a
     // few units in the last place of the array's size.
-    const double length = std::fabs(c.dr) * std::max(c.nElem - 1, 1);
+    const double length = std::fabs(c.dr) * std::max(static_cast<double>(c.nElem) - 1, 1.0);
     for (size_t e = 0; e < c.along.size(); ++e) {
         expectNear(shape.along[e], c.along[e], length, 8, "along " + std::to_string(e));
         expectNear(shape.offset[e], c.offset[e], c.bow, 8, "offset " + std::to_string(e));

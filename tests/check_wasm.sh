@@ -47,33 +47,11 @@ if [ "$step" = build ]; then
     rm -rf "$work"
     mkdir -p "$work"
     # The two builds, side by side.
-    build() {
-        local dir=$work/$1
-        cmake -S "$source_dir" -B "$dir" -G "$generator" \
-            --toolchain "$source_dir/cmake/toolchains/wasm32-wasi.cmake" \
-            -DCMAKE_BUILD_TYPE=Release >"$dir.log" 2>&1 &&
-            cmake --build "$dir" --target all package >>"$dir.log" 2>&1
-    }
-    build first &
-    first=$!
-    build second &
-    second=$!
-    for job in "$first" "$second"; do
-        if ! wait "$job"; then
-            echo "FAILED: the WebAssembly build failed"
-            tail -n 30 "$work/first.log" "$work/second.log"
-            exit 1
-        fi
-    done
-
+    # shellcheck source=tests/build_twice.sh
+    . "$here/build_twice.sh"
+    build_twice WebAssembly "$source_dir" "$work" "$generator" wasm32-wasi -- all package
     package=sagtools-$version.tgz
-    for file in bin/sagtools.wasm "$package" "sagtools-$version.html"; do
-        if [ ! -e "$work/first/$file" ]; then
-            fail "the build wrote no $file"
-        elif ! cmp -s "$work/first/$file" "$work/second/$file"; then
-            fail "$file differs between two builds of one commit"
-        fi
-    done
+    same_bytes bin/sagtools.wasm "$package" "sagtools-$version.html"
     size=$(wc -c <"$work/first/bin/sagtools.wasm")
 
     # Imports: WASI's functions, and nothing else.

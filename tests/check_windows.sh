@@ -39,30 +39,12 @@ fail() {
 }
 
 # The two builds, side by side.
-build() {
-    local dir=$work/$1
-    cmake -S "$source_dir" -B "$dir" -G "$generator" \
-        --toolchain "$source_dir/cmake/toolchains/win64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$dir.log" 2>&1 &&
-        cmake --build "$dir" --target package >>"$dir.log" 2>&1
-}
-build first &
-first=$!
-build second &
-second=$!
-for job in "$first" "$second"; do
-    if ! wait "$job"; then
-        echo "FAILED: the Windows build failed"
-        tail -n 30 "$work/first.log" "$work/second.log"
-        exit 1
-    fi
-done
+# shellcheck source=tests/build_twice.sh
+. "$here/build_twice.sh"
+build_twice Windows "$source_dir" "$work" "$generator" win64 -DBUILD_TESTING=OFF -- package
 
 name=sagtools-$version-win64
-for file in bin/flatsag.exe bin/hangsag.exe "$name.zip"; do
-    cmp -s "$work/first/$file" "$work/second/$file" ||
-        fail "$file differs between two builds of one commit"
-done
+same_bytes bin/flatsag.exe bin/hangsag.exe "$name.zip"
 
 # Imports and manifest, of the programs as built and as released.
 mkdir -p "$work/release"

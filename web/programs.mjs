@@ -4,17 +4,21 @@
 // coordinates back out of what they print, for the drawing. The numbers
 // themselves come only from the programs.
 
+// The arguments both programs take alike.
+const count = { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' };
+const bow = { name: 'bow', kind: 'real', unit: 'm', meaning: 'sideways bow of the array at its midpoint; its sign chooses the side' };
+
 export const programs = {
     flatsag: {
         name: 'flatsag',
         summary: 'a horizontal array at a depth, along a bearing: the position list that brinefold reads',
         fields: [
-            { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' },
+            count,
             { name: 'Y0', kind: 'real', unit: 'm', meaning: 'added to every along-array coordinate before the turn by the bearing; at bearing 0, the y of the first element' },
             { name: 'depth', kind: 'real', unit: 'm', meaning: 'depth of the array, positive downward; printed as the z of every element' },
             { name: 'dr', kind: 'real', unit: 'm', meaning: 'distance between neighbouring elements; a negative value runs the array the other way' },
             { name: 'bearing', kind: 'real', unit: '°', meaning: 'bearing of the array, clockwise from north' },
-            { name: 'bow', kind: 'real', unit: 'm', meaning: 'sideways bow of the array at its midpoint; its sign chooses the side' },
+            bow,
         ],
         example: ['27', '0.', '213.', '7.89125', '34.5', '15.'],
         download: 'flatsag.txt',
@@ -37,11 +41,11 @@ export const programs = {
         name: 'hangsag',
         summary: 'an array hanging from the depth of its first element, tilted: a depth row and a range row',
         fields: [
-            { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' },
+            count,
             { name: 'Z0', kind: 'real', unit: 'm', meaning: 'depth of the first element, positive downward' },
             { name: 'dr', kind: 'real', unit: 'm', meaning: 'distance between neighbouring elements; a negative value runs the array upward' },
             { name: 'tilt', kind: 'real', unit: '°', meaning: 'tilt of the array from straight down' },
-            { name: 'bow', kind: 'real', unit: 'm', meaning: 'sideways bow of the array at its midpoint; its sign chooses the side' },
+            bow,
         ],
         example: ['21', '100.', '5.62475', '5.0', '10.'],
         download: 'hangsag.txt',

@@ -84,7 +84,7 @@ if [ "$step" = build ]; then
     exit
 fi
 
-if ! bash "$here/compare_runs.sh" --names native WebAssembly "$lists" "$native_flatsag" "$native_hangsag" \
+if ! bash "$here/compare_runs.sh" --names native WebAssembly --jobs 4 "$lists" "$native_flatsag" "$native_hangsag" \
         "$prefix/bin/flatsag" "$prefix/bin/hangsag" >"$work/differences"; then
     fail "the programs under Node print otherwise:"
     head -n 40 "$work/differences"

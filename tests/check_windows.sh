@@ -99,7 +99,8 @@ trap '"$wineserver" -k 2>/dev/null' EXIT
 "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 flatsag=$work/release/$name/flatsag.exe hangsag=$work/release/$name/hangsag.exe
 
-if ! bash "$here/compare_runs.sh" "$lists" "$native_flatsag" "$native_hangsag" "$flatsag" "$hangsag" \
+if ! bash "$here/compare_runs.sh" --names native Windows --jobs 4 "$lists" "$native_flatsag" "$native_hangsag" \
+        "$flatsag" "$hangsag" \
         bash "$here/wine_run.sh" >"$work/differences"; then
     fail "the programs under Wine print otherwise:"
     head -n 40 "$work/differences"

@@ -5,30 +5,56 @@
 # error. The candidate's programs are started through RUNNER when one is
 # given (an emulator, say). With --skip-usage, lists too short for a program
 # are left out. --names says what the two are, for the report: by default
-# "reference" and "candidate". Prints how many lists matched, and each
-# difference, with the reference's output first; fails on any.
+# "reference" and "candidate". With --jobs N the lists are shared out among
+# N runs side by side, for a candidate slow to start (Wine, Node). Prints
+# how many lists matched, and each difference, with the reference's output
+# first; fails on any.
 #
-#   compare_runs.sh [--skip-usage] [--names REFERENCE CANDIDATE]
+#   compare_runs.sh [--skip-usage] [--names REFERENCE CANDIDATE] [--jobs N]
 #                   LISTS REF_FLATSAG REF_HANGSAG FLATSAG HANGSAG [RUNNER...]
 #
 # LISTS holds one run a line: the program, then its arguments, separated by
 # spaces; other lines are comments.
 set -uo pipefail
-skip_usage=no ref_name=reference cand_name=candidate
+skip_usage=no ref_name=reference cand_name=candidate jobs=1
+options=()
 while [ $# -gt 0 ]; do
     case $1 in
-    --skip-usage) skip_usage=yes; shift ;;
-    --names) ref_name=$2 cand_name=$3; shift 3 ;;
+    --skip-usage) skip_usage=yes; options+=("$1"); shift ;;
+    --names) ref_name=$2 cand_name=$3; options+=("$1" "$2" "$3"); shift 3 ;;
+    --jobs) jobs=$2; shift 2 ;;
     *) break ;;
     esac
 done
 lists=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Side by side: every Nth list to each of N runs of this script, their
+# reports one after the other, and the counts summed.
+if [ "$jobs" -gt 1 ]; then
+    grep -E '^(flatsag|hangsag)( |$)' "$lists" |
+        awk -v jobs="$jobs" -v work="$work" '{ print > (work "/lists." (NR % jobs)) }'
+    for ((job = 0; job < jobs; ++job)); do
+        if [ -e "$work/lists.$job" ]; then
+            bash "$0" "${options[@]}" "$work/lists.$job" "${@:2}" >"$work/report.$job" &
+        fi
+    done
+    wait
+    matched=0 compared=0
+    for report in "$work"/report.*; do
+        head -n -1 "$report"
+        read -r m _ c _ < <(tail -n 1 "$report")
+        matched=$((matched + m)) compared=$((compared + c))
+    done
+    echo "$matched of $compared argument lists print the same bytes"
+    [ "$compared" -gt 0 ] && [ "$matched" -eq "$compared" ]
+    exit
+fi
 declare -A reference=([flatsag]=$2 [hangsag]=$3)
 declare -A candidate=([flatsag]=$4 [hangsag]=$5)
 declare -A needs=([flatsag]=6 [hangsag]=5)
 shift 5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 compared=0 differ=0
 while read -r -a words; do

@@ -1,9 +1,10 @@
 # Installs the browser tests' packages (puppeteer-core, axe-core) into WORK
 # with npm ci, exactly as SOURCE's package-lock.json pins them, and copies
-# the test beside them. npm ci runs again only when the lock file changes;
-# it takes packages from npm's cache where it can.
+# the test beside them; then touches WORK/installed. npm ci runs again only
+# when the lock file changes, and takes packages from npm's cache where it
+# can. With OPTIONAL, as the build runs it, a failed npm ci is a warning.
 #
-#   cmake -DNPM=... -DSOURCE=tests/browser -DWORK=... -P install_browser_packages.cmake
+#   cmake -DNPM=... -DSOURCE=tests/browser -DWORK=... [-DOPTIONAL=ON] -P install_browser_packages.cmake
 cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SOURCE}/page_test.mjs DESTINATION ${WORK})
@@ -15,6 +16,12 @@ if(changed OR NOT EXISTS ${WORK}/node_modules/puppeteer-core)
         WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
     if(NOT result EQUAL 0)
         file(REMOVE ${WORK}/package-lock.json)
+        if(OPTIONAL)
+            message(WARNING "npm ci of the browser tests' packages failed; the browser tests will "
+                            "try again:\n${log}")
+            return()
+        endif()
         message(FATAL_ERROR "npm ci of the browser tests' packages failed:\n${log}")
     endif()
 endif()
+file(TOUCH ${WORK}/installed)

@@ -138,12 +138,6 @@ function showFields() {
     byId('summary').textContent = `${state.program}: ${programs[state.program].summary}.`;
 }
 
-function describe(program) {
-    return program === 'flatsag'
-        ? ({ index, printed }) => `element ${index}: x ${printed.x} m, y ${printed.y} m, z ${printed.z} m`
-        : ({ index, printed }) => `element ${index}: depth ${printed.depth} m, range ${printed.range} m`;
-}
-
 // Bytes as base64, for the download's data: URL, a piece at a time, since
 // an output can be 64 KiB.
 function encodeBase64(bytes) {
@@ -188,13 +182,13 @@ function run() {
     output.dataset.status = status;
     byId('status').textContent = status === 0
         ? `${state.program} exited with status 0.`
-        : `${state.program} exited with status ${status}: it prints no ${state.program === 'flatsag' ? 'positions' : 'rows'}.`;
+        : `${state.program} exited with status ${status}: it prints no ${program.prints}.`;
     showNotes();
 
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
     if (elements.length > 0) {
-        drawArray(drawing, elements, program.view, describe(state.program), drawingWidth);
+        drawArray(drawing, elements, program.view, program.describe, drawingWidth);
         byId('drawing-note').textContent = `${program.view.title}, on equal scales. Element 0, the first, is the larger red one; point at or focus an element to see where it lies.`;
     } else {
         drawing.replaceChildren();

@@ -1,7 +1,8 @@
 // What the page knows of the two programs: their arguments, in the order of
 // the command line, with the unit and meaning their man pages give; the
-// usage example each starts with; and how to read the elements' printed
-// coordinates back out of what they print, for the drawing. The numbers
+// usage example each starts with; what its download is called and what it
+// prints; and how to read the elements' printed coordinates back out of
+// what they print, for the drawing and to describe an element. The numbers
 // themselves come only from the programs.
 
 // The arguments both programs take alike.
@@ -22,6 +23,8 @@ export const programs = {
         ],
         example: ['27', '0.', '213.', '7.89125', '34.5', '15.'],
         download: 'flatsag.txt',
+        prints: 'positions',
+        describe: ({ index, printed }) => `element ${index}: x ${printed.x} m, y ${printed.y} m, z ${printed.z} m`,
         // A map seen from above: north up, and x, which points west, growing
         // to the left.
         view: {
@@ -49,6 +52,8 @@ export const programs = {
         ],
         example: ['21', '100.', '5.62475', '5.0', '10.'],
         download: 'hangsag.txt',
+        prints: 'rows',
+        describe: ({ index, printed }) => `element ${index}: depth ${printed.depth} m, range ${printed.range} m`,
         // A vertical section: range to the right, depth growing downward.
         view: {
             title: 'Vertical section, depth growing downward',

@@ -30,16 +30,18 @@ const puppeteer = createRequire(`${resolve(modules)}/`)('puppeteer-core');
 const pageUrl = pathToFileURL(resolve(pagePath)).href;
 
 // The page's parts: the module's base64, the modules of the import map, the
-// style, and the rest.
+// style, and the rest, in bytes of UTF-8 (the page's text is not all ASCII).
 const html = readFileSync(pagePath, 'utf8');
-const part = (pattern) => (html.match(pattern)?.[1] ?? '').length;
+const bytes = (text) => Buffer.byteLength(text, 'utf8');
+const size = bytes(html);
+const part = (pattern) => bytes(html.match(pattern)?.[1] ?? '');
 const module = part(/<script type="text\/plain" id="sagtools-wasm">\n?([^<]*)<\/script>/);
 const imports = part(/<script type="importmap">([^]*?)<\/script>/);
 const style = part(/<style>([^]*?)<\/style>/);
 const main = part(/<script type="module">([^]*?)<\/script>/);
-console.log(`${pagePath}: ${html.length} bytes (${(html.length / 1024).toFixed(1)} KiB): `
+console.log(`${pagePath}: ${size} bytes (${(size / 1024).toFixed(1)} KiB): `
     + `the module in base64 ${module}, the import map's modules ${imports}, the page's own module ${main}, `
-    + `the style ${style}, the rest ${html.length - module - imports - style - main}`);
+    + `the style ${style}, the rest ${size - module - imports - style - main}`);
 
 function which(name) {
     try {

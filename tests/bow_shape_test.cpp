@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"LowestCount", INT_MIN, 10, 2, {}, {}},
         // At tiny scales a bow within the spacing still fits: offsets 0,
         // bow, 0 and steps of about dr, whose squares underflow.
-        ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}}),
+        ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}},
+        // Two elements, a bow a tenth of a tiny spacing: bow^2 underflows to
+        // 0, the chord is the span, both offsets are 0 and the step's square
+        // underflows too, so the second element stays at 0.
+        ShapeCase{"TwoElementsTinySpacingSmallerBow", 2, 1e-300, 1e-301, {0, 0}, {0, 0}},
+        ShapeCase{"TwoElementsTinyNegativeSpacingSmallerBow", 2, -1e-300, -2e-301, {-0.0, -0.0},
+                  {-0.0, -0.0}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 // The worked example of the algorithm, and the odd count of its edge
@@ -216,7 +222,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
                          testing::Values(BoundCase{2, 10}, BoundCase{3, 10}, BoundCase{3, -10},
                                          BoundCase{4, 1}, BoundCase{5, 10}, BoundCase{27, 10},
                                          BoundCase{27, -7.89125}, BoundCase{64, 10},
-                                         BoundCase{64, 1e-150}));
+                                         BoundCase{64, 1e-150},
+                                         // bow^2 subnormal, with too few
+                                         // digits left at 1e-160, then 0: the
+                                         // chord cannot tell, the bow's size can.
+                                         BoundCase{2, 1e-155}, BoundCase{2, 1e-160},
+                                         BoundCase{2, -1e-300}));
 
 struct TooLargeCase {
     const char* name;
@@ -266,7 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
         // underflow to 0, so only the rise itself shows it does not fit.
         TooLargeCase{"TinySpacingFarLargerBow", 3, 1e-170, 1e-165},
         TooLargeCase{"TinyNegativeSpacingFarLargerBow", 5, -1e-170, -1e-165},
-        TooLargeCase{"SubnormalSpacing", 3, 4.9e-324, 1e-320}),
+        TooLargeCase{"SubnormalSpacing", 3, 4.9e-324, 1e-320},
+        // Two elements, a bow 10^130 times a tiny spacing: bow^2 underflows
+        // to 0 and leaves the chord equal to the span, yet the bow is far
+        // beyond |span| / sqrt(2).
+        TooLargeCase{"TwoElementsBowSquareUnderflows", 2, 1e-300, 1e-170},
+        TooLargeCase{"TwoElementsNegativeBowSquareUnderflows", 2, -1e-300, -1e-170},
+        // bow^2 is 1e100, but 2 bow^2 / span overflows against the span of
+        // 1e-260: no chord, not a square out of range.
+        TooLargeCase{"TwoElementsShorteningOverflows", 2, 1e-260, 1e50},
+        TooLargeCase{"TwoElementsNegativeShorteningOverflows", 2, 1e-260, -1e50},
+        TooLargeCase{"ShorteningOverflows", 3, -1e-260, 1e50}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
 // A bow leaves a chord to lay the array on when 2 bow^2 < span^2: the chord

@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "              -10.00      0.00     50.00\n"
                     "              -20.00      0.00     50.00\n",
                     0},
+        // A quarter turn of the bowed array: x = cos θ offset - sin θ along
+        // = -along, 0, -sqrt(96), -2 sqrt(96), and y = cos θ along + sin θ
+        // offset, the offsets 0, 2, 0 plus along times cos θ = 6.1e-17, a
+        // rounding from 0. Were the sin θ offset term subtracted, the middle
+        // y would be -2.00.
+        ProgramCase{"BowedAtBearingNinety", splitArgs("3 0 50 10 90 2"),
+                    " 3\n"
+                    "                0.00      0.00     50.00\n"
+                    "               -9.80      2.00     50.00\n"
+                    "              -19.60      0.00     50.00\n",
+                    0},
         ProgramCase{"StraightFromY0", splitArgs("5 10 20 2 0 0"),
                     " 5\n"
                     "                0.00     10.00     20.00\n"
@@ -202,6 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"ChordRatioOverflows", splitArgs("29 0 0 1e-247 0 1e-7"), tooLarge, 1},
         // The bow's square overflows: the chord is infinite, out of range.
         ProgramCase{"BowSquareOverflows", splitArgs("2 0 50 1e300 0 1e200"), outOfRange, 1},
+        // A bow 10^130 times a tiny spacing: its square underflows to 0 and
+        // leaves the chord equal to the span, yet the bow is far beyond
+        // |dr| / sqrt(2).
+        ProgramCase{"TwoElementsBowSquareUnderflows", splitArgs("2 0 0 1e-300 0 1e-170"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeBowSquareUnderflows", splitArgs("2 0 0 1e-300 0 -1e-170"), tooLarge,
+                    1},
+        // The bow's square, 1e100, is finite, but 2 bow^2 / dr overflows:
+        // the bow is too large, no square out of range.
+        ProgramCase{"TwoElementsShorteningOverflows", splitArgs("2 0 0 1e-260 0 1e50"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeShorteningOverflows", splitArgs("2 0 0 1e-260 0 -1e50"), tooLarge, 1},
+        // A bow a tenth of a tiny spacing fits: its square underflows to 0,
+        // the chord is the span, both offsets are 0 (-0 for a negative bow,
+        // which x = cos 0 * offset - sin 0 * along keeps), and the step's
+        // square underflows too, so the second element stays at y 0.
+        ProgramCase{"TwoElementsTinySpacingSmallerBow", splitArgs("2 0 0 1e-300 0 1e-301"),
+                    " 2\n"
+                    "                0.00      0.00      0.00\n"
+                    "                0.00      0.00      0.00\n",
+                    0},
+        ProgramCase{"TwoElementsTinySpacingSmallerNegativeBow", splitArgs("2 0 0 1e-300 0 -1e-301"),
+                    " 2\n"
+                    "               -0.00      0.00      0.00\n"
+                    "               -0.00      0.00      0.00\n",
+                    0},
         ProgramCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 50 -3.181980515339464 0 2.25"),

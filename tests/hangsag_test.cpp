@@ -137,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"ChordRatioOverflows", splitArgs("29 0 1e-247 0 1e-7"), tooLarge, 1},
         // The bow's square overflows: the chord is infinite, out of range.
         ProgramCase{"BowSquareOverflows", splitArgs("2 0 1e300 0 1e200"), outOfRange, 1},
+        // A bow 10^130 times a tiny spacing: its square underflows to 0 and
+        // leaves the chord equal to the span, yet the bow is far beyond
+        // |dr| / sqrt(2).
+        ProgramCase{"TwoElementsBowSquareUnderflows", splitArgs("2 100 1e-300 0 1e-170"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeBowSquareUnderflows", splitArgs("2 100 1e-300 0 -1e-170"), tooLarge, 1},
+        // The bow's square, 1e100, is finite, but 2 bow^2 / dr overflows:
+        // the bow is too large, no square out of range.
+        ProgramCase{"TwoElementsShorteningOverflows", splitArgs("2 0 1e-260 0 1e50"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeShorteningOverflows", splitArgs("2 0 1e-260 0 -1e50"), tooLarge, 1},
+        // A bow a fifth of a tiny negative spacing fits: its square underflows
+        // to 0, the chord is the span, both offsets are 0 (-0 for a negative
+        // bow), and the step's square underflows too, so the second element
+        // stays at along -0. At tilt 0 the depth is -0 + -0 * offset, +0 once
+        // Z0 is added; the range is 0 * -0 + offset, with the offset's sign.
+        ProgramCase{"TwoElementsTinyNegativeSpacingSmallerBow", splitArgs("2 0 -1e-300 0 2e-301"),
+                    "  2   0.000   0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsTinyNegativeSpacingSmallerNegativeBow", splitArgs("2 0 -1e-300 0 -2e-301"),
+                    "  2   0.000   0.000\n"
+                    "  2 -00.000 -00.000\n",
+                    0},
         ProgramCase{"ZeroCount", splitArgs("0 10 2 0 0"), "  0\n  0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 -3.181980515339464 0 2.25"),

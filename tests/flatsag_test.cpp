@@ -1,6 +1,8 @@
 // flatsag run as a user runs it, on a table of argument lists: its
 // position list byte for byte, its exit status, and nothing on standard
 // error; every message, the element limit, and the widest list there is.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ const char* const usage = flatsagTexts.usage;
 const char* const limit = flatsagTexts.limit;
 const char* const tooLarge = flatsagTexts.tooLarge;
 const char* const outOfRange = flatsagTexts.outOfRange;
+
+// The line just above the README's table of the largest bows.
+const char* const largestBowsMark = "<!-- the largest bows laid out -->";
 
 class Flatsag : public testing::TestWithParam<ProgramCase> {};
 
@@ -271,6 +276,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "                0.00     19.75     50.00\n",
                     0},
         ProgramCase{"FiveElementsBowBeyondTheBound", splitArgs("5 0 50 10 0 13.34"), tooLarge, 1},
+        // At the bound rounding decides, as the README says. At dr 1 five
+        // elements take up to 4/3, and one step above it they are laid out:
+        // offsets 0, 1, 4/3, 1, 0, steps sqrt(1 - 1) = 0, sqrt(1 - 1/9) =
+        // 0.9428 twice, then 0.
+        ProgramCase{"FiveElementsBowOneStepAboveTheBound", splitArgs("5 0 0 1 0 1.3333333333333335"),
+                    " 5\n"
+                    "                0.00      0.00      0.00\n"
+                    "                1.00      0.00      0.00\n"
+                    "                1.33      0.94      0.00\n"
+                    "                1.00      1.89      0.00\n"
+                    "                0.00      1.89      0.00\n",
+                    0},
+        // 27 elements at dr 1 with the bound itself, 26^2 / (4 * 25) = 6.76,
+        // are refused.
+        ProgramCase{"UsageCountBowOnTheBound", splitArgs("27 0 0 1 0 6.76"), tooLarge, 1},
         // 27 elements take up to 10 * 26^2 / (4 * 25) = 67.6.
         ProgramCase{"UsageCountBowBeyondTheBound", splitArgs("27 0 50 10 0 -67.61"), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
@@ -285,6 +305,32 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"SquareOverflows", splitArgs("2 0 0 1e200 0 0"), outOfRange, 1},
         ProgramCase{"BearingOverflows", splitArgs("2 0 0 1 1e308 0"), outOfRange, 1}),
     caseName);
+
+// The README's table of the largest bows at dr 1, found by the mark above
+// it: each bow given is laid out, of either sign, and one 0.1 % larger is
+// refused.
+TEST(FlatsagLargestBow, ReadmeTableHoldsOnBothSides)
+{
+    const auto rows = markedTable(README_PATH, largestBowsMark);
+    ASSERT_EQ(rows.size(), 2u) << README_PATH << " holds no table of counts and bows below "
+                               << largestBowsMark;
+    ASSERT_EQ(rows[0].size(), rows[1].size()) << README_PATH << ": the table's rows differ in length";
+    ASSERT_GT(rows[0].size(), 1u) << README_PATH << ": the table gives no bow";
+    for (size_t i = 1; i < rows[0].size(); ++i) {
+        const std::string& n = rows[0][i];
+        const std::string& bow = rows[1][i];
+        char above[32];
+        std::snprintf(above, sizeof above, "%.17g", std::strtod(bow.c_str(), nullptr) * 1.001);
+        for (const std::string sign : {"", "-"}) {
+            SCOPED_TRACE(std::string(README_PATH) + " and tests/flatsag_test.cpp: " + n +
+                         " elements at dr 1, laid out up to about " + sign + bow);
+            const ProgramRun laidOut = runProgram(FLATSAG_PATH, splitArgs(n + " 0 0 1 0 " + sign + bow));
+            EXPECT_EQ(laidOut.status, 0) << laidOut.out;
+            EXPECT_NE(laidOut.out, tooLarge);
+            expectRun(FLATSAG_PATH, {"Above", splitArgs(n + " 0 0 1 0 " + sign + above), tooLarge, 1});
+        }
+    }
+}
 
 // A straight array of 64 elements at bearing 0 and Y0 0 lies on the y axis at
 // y = e * dr.

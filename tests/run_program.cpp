@@ -114,6 +114,67 @@ ProgramRun runProgramReaderGone(const std::string& path, const std::vector<std::
     return spawnProgram(path, args, Stdout::ReaderGone, nullptr);
 }
 
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "| a | b \\| c |" is {"a", "b | c"}.
+std::vector<std::string> tableCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
+            cell += '|';
+            ++i;
+        } else if (line[i] == '|') {
+            cells.push_back(trimmed(cell));
+            cell.clear();
+        } else {
+            cell += line[i];
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> markedTable(const std::string& path, const std::string& mark)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return rows;
+    }
+    const std::string text = readAll(file);
+    std::fclose(file);
+    bool marked = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!marked) {
+            marked = line == mark;
+        } else if (line.empty() || line[0] != '|') {
+            break;
+        } else if (line.compare(0, 4, "|---") != 0) {
+            rows.push_back(tableCells(line));
+        }
+    }
+    return rows;
+}
+
 std::vector<std::string> splitArgs(const std::string& line)
 {
     std::vector<std::string> args;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ios>
 #include <random>
 #include <ostream>
 #include <string>
@@ -116,74 +117,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 // The worked example of the algorithm, and the odd count of its edge
-// cases, evaluated here step by step in the order the algorithm gives them,
-// with the same operations: the model must give these bits exactly, so that
+// cases, to the bit: the model must give exactly these doubles, so that
 // every machine that rounds IEEE double the same gives the same layout. A
-// step or a ratio one unit in the last place off shows here.
-struct Steps {
-    std::vector<double> along;
-    std::vector<double> offset;
+// step or a ratio one unit in the last place off, or taken in another
+// order, shows here. The constants were worked out outside the code, in
+// IEEE double (Python's floats, whose ** is the C library's pow), one step
+// at a time in the order the algorithm states:
+//
+//   span = (n - 1) * dr; b2 = bow ** 2; chord = span - (b2 + b2) / span
+//   ratio = chord / span; along = ratio * (e * dr); u = along / chord
+//   offset = (u - u ** 2) * (bow * 4)
+//   step = (dr ** 2 - (offset[e] - offset[e - 1]) ** 2) ** 0.5
+struct Bits {
+    int nElem;
+    double dr;
+    double bow;
+    double along[5];
+    double offset[5];
 };
 
-// nElem 3, dr 10, bow 2: span 20, chord 20 - 8 / 20.
-Steps workedExample()
-{
-    const double span = 2 * 10.0;
-    const double b2 = std::pow(2.0, 2);
-    const double chord = span - (b2 + b2) / span;
-    const double ratio = chord / span;
-    const double u[] = {(ratio * 0.0) / chord, (ratio * 10.0) / chord, (ratio * 20.0) / chord};
-    Steps s;
-    for (const double x : u) {
-        s.offset.push_back((x - std::pow(x, 2)) * (2.0 * 4));
-    }
-    const double dr2 = std::pow(10.0, 2);
-    const double step1 = std::pow(dr2 - std::pow(s.offset[1] - s.offset[0], 2), 0.5);
-    const double step2 = std::pow(dr2 - std::pow(s.offset[2] - s.offset[1], 2), 0.5);
-    s.along = {ratio * 0.0, (ratio * 0.0) + step1, ((ratio * 0.0) + step1) + step2};
-    return s;
-}
+// nElem 3, dr 10, bow 2: chord 20 - 8 / 20 = 0x1.399999999999ap+4 (19.6
+// rounded), ratio 0x1.f5c28f5c28f5dp-1, and ratio * 10 = 0x1.399999999999ap+3
+// is exactly chord / 2: u is 0, 0.5 and 1 exactly, so the offsets are
+// exactly 0, 2 and 0. Both steps are pow(100 - 4, 0.5) = 0x1.3988e1409212ep+3
+// (9.797958971132712), and their sum is exactly twice that.
+const Bits workedExample = {3, 10, 2,
+                            {0, 0x1.3988e1409212ep+3, 0x1.3988e1409212ep+4},
+                            {0, 0x1p+1, 0}};
 
-// nElem 5, dr -10, bow -2: the same steps, running the other way.
-Steps oddCountRunningBack()
+// nElem 5, dr -10, bow -2: span -40, chord -40 - 8 / -40 =
+// -0x1.3e66666666666p+5 (-39.8), ratio 0x1.fd70a3d70a3d6p-1; the shrunk
+// along coordinates, 0, -0x1.3e66666666666p+3, -0x1.3e66666666666p+4,
+// -0x1.dd99999999999p+4 and the chord, give u = 0, 0.25, 0.5, 0.75 and 1
+// exactly, so the offsets are exactly 0, -1.5, -2, -1.5 and 0. (Shrunk as
+// along * chord / span instead, element 3 would sit at -0x1.dd9999999999ap+4,
+// u 0.7500000000000001, and its offset would be -0x1.7fffffffffffcp+0.) The
+// steps are pow(100 - 2.25, 0.5) = 0x1.3c6128271b923p+3 and pow(100 - 0.25,
+// 0.5) = 0x1.3f9989320b7f7p+3, subtracted one after the other.
+const Bits oddCountRunningBack = {
+    5, -10, -2,
+    {0, -0x1.3c6128271b923p+3, -0x1.3dfd58ac9388dp+4, -0x1.ddca1d4599488p+4, -0x1.3dfd58ac9388dp+5},
+    {0, -0x1.8p+0, -0x1p+1, -0x1.8p+0, 0}};
+
+void expectBits(const Bits& expected)
 {
-    const double dr = -10;
-    const double bow = -2;
-    const double span = 4 * dr;
-    const double b2 = std::pow(bow, 2);
-    const double chord = span - (b2 + b2) / span;
-    const double ratio = chord / span;
-    Steps s;
-    for (int e = 0; e < 5; ++e) {
-        const double u = (ratio * (e * dr)) / chord;
-        s.offset.push_back((u - std::pow(u, 2)) * (bow * 4));
+    const BowShape shape = computeBowShape(expected.nElem, expected.dr, expected.bow);
+    ASSERT_FALSE(shape.tooLarge);
+    for (int e = 0; e < expected.nElem; ++e) {
+        EXPECT_EQ(shape.along[e], expected.along[e]) << "along " << e << ": " << std::hexfloat
+                                                     << shape.along[e] << " against " << expected.along[e];
+        EXPECT_EQ(shape.offset[e], expected.offset[e]) << "offset " << e << ": " << std::hexfloat
+                                                       << shape.offset[e] << " against " << expected.offset[e];
     }
-    s.along.push_back(ratio * (0 * dr));
-    for (int e = 1; e < 5; ++e) {
-        const double step = std::pow(std::pow(dr, 2) - std::pow(s.offset[e] - s.offset[e - 1], 2), 0.5);
-        s.along.push_back(s.along[e - 1] - step);
-    }
-    return s;
 }
 
 TEST(BowShapeOrder, WorkedExampleBitForBit)
 {
-    const BowShape shape = computeBowShape(3, 10, 2);
-    const Steps s = workedExample();
-    for (int e = 0; e < 3; ++e) {
-        EXPECT_EQ(shape.along[e], s.along[e]) << "along " << e;
-        EXPECT_EQ(shape.offset[e], s.offset[e]) << "offset " << e;
-    }
+    expectBits(workedExample);
 }
 
 TEST(BowShapeOrder, OddCountRunningBackBitForBit)
 {
-    const BowShape shape = computeBowShape(5, -10, -2);
-    const Steps s = oddCountRunningBack();
-    for (int e = 0; e < 5; ++e) {
-        EXPECT_EQ(shape.along[e], s.along[e]) << "along " << e;
-        EXPECT_EQ(shape.offset[e], s.offset[e]) << "offset " << e;
-    }
+    expectBits(oddCountRunningBack);
 }
 
 // The largest bow that fits. For three or more elements the first and last

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "program_texts.h"
@@ -355,6 +356,14 @@ TEST(FlatsagLimit, WidestListWrittenWhole)
     }
     expectRun(FLATSAG_PATH, {"Widest", splitArgs("64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"),
                              expected, 0});
+}
+
+// A program that cannot be started is reported with the reason, not only
+// as a status of -1.
+TEST(RunProgram, SaysWhyAProgramDidNotStart)
+{
+    EXPECT_NONFATAL_FAILURE(runProgram("/nonexistent/flatsag", {}),
+                            "cannot start /nonexistent/flatsag: No such file or directory");
 }
 
 }  // namespace

@@ -90,8 +90,14 @@ ProgramRun spawnProgram(const std::string& path, const std::vector<std::string>&
         close(pipeEnds[1]);
     }
 
+    // A program that did not start, or was lost, keeps status -1, and the
+    // test says why.
     int wstatus = 0;
-    if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid) {
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(spawned);
+    } else if (waitpid(pid, &wstatus, 0) != pid) {
+        ADD_FAILURE() << "cannot wait for " << path << ": " << std::strerror(errno);
+    } else {
         run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     run.out = readAll(out);

@@ -16,7 +16,8 @@ struct ProgramRun {
 
 // Runs path with args (argv[1] on), without a shell, so any text reaches the
 // program as one argument. Standard output goes to stdoutPath when given,
-// otherwise it is collected in out.
+// otherwise it is collected in out. A program that cannot be started is a
+// test failure that gives the system's reason, and leaves status -1.
 ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
                       const char* stdoutPath = nullptr);
 

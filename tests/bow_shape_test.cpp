@@ -224,6 +224,29 @@ INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
                                          BoundCase{2, 1e-155}, BoundCase{2, 1e-160},
                                          BoundCase{2, -1e-300}));
 
+// Rounding decides on which side of the largest bow a bow falls only very
+// close to it, as the README says: "within a few parts in 10^14". A bow
+// 10^-13 inside the bound fits and one 10^-13 beyond it does not, for every
+// count and several spacings, of both signs.
+TEST(BowShapeBoundEdge, RoundingDecidesOnlyWithinAFewPartsIn10To14)
+{
+    for (int nElem = 2; nElem <= maxElem; ++nElem) {
+        for (const double dr : {1.0, -10.0, 7.89125, 0.018740887696419965, -1e-3, 1e3}) {
+            const double n = nElem;
+            const double largest = nElem == 2 ? std::fabs(dr) / std::sqrt(2.0)
+                                              : std::fabs(dr) * (n - 1) * (n - 1) / (4 * (n - 2));
+            for (const double sign : {1.0, -1.0}) {
+                const double inside = sign * largest * (1 - 1e-13);
+                const double beyond = sign * largest * (1 + 1e-13);
+                EXPECT_FALSE(computeBowShape(nElem, dr, inside).tooLarge)
+                    << nElem << " elements, dr " << dr << ", bow " << inside;
+                EXPECT_TRUE(computeBowShape(nElem, dr, beyond).tooLarge)
+                    << nElem << " elements, dr " << dr << ", bow " << beyond;
+            }
+        }
+    }
+}
+
 struct TooLargeCase {
     const char* name;
     int nElem;

@@ -4,14 +4,15 @@
 #ifndef BENCH_FLOOR_SHAPE_H
 #define BENCH_FLOOR_SHAPE_H
 
+#include <float.h>
 #include <math.h>
 
 /* Fills along and offset for nElem elements; returns 0, or 1 when the bow is
  * too large for the array. */
 static int floor_bow_shape(int nElem, double dr, double bow, double along[64], double offset[64])
 {
-    double span, b2, chord, ratio, dr2, rise, radicand, step;
-    int e;
+    double span, b2, shortening, chord, ratio, s, b, dr2, rise, radicand, step;
+    int e, exponent;
     if (nElem <= 0) {
         return 0;
     }
@@ -24,10 +25,21 @@ static int floor_bow_shape(int nElem, double dr, double bow, double along[64], d
     }
     span = (double)(nElem - 1) * dr;
     b2 = pow(bow, 2);
-    chord = span - (b2 + b2) / span;
+    shortening = (b2 + b2) / span;
+    chord = span - shortening;
     ratio = chord / span;
     if (isfinite(chord) && ratio <= 0.0) {
         return 1;
+    }
+    if (isfinite(span) && bow != 0.0 &&
+        (b2 < DBL_MIN || (isfinite(b2) && !isfinite(shortening)))) {
+        /* The chord cannot judge: 2 bow^2 >= span^2 with both scaled by
+         * the power of two that brings the span into [0.5, 1). */
+        s = frexp(span, &exponent);
+        b = ldexp(bow, -exponent);
+        if (b * b + b * b >= s * s) {
+            return 1;
+        }
     }
     for (e = 0; e < nElem; ++e) {
         along[e] = ratio * along[e];

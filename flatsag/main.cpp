@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "angle.h"
 #include "bow_shape.h"
 #include "output_buffer.h"
 #include "read_arguments.h"
+#include "turn_sine_cosine.h"
 
 // The widest list: the count line, then 64 lines of eleven spaces and three
 // values of any finite size with their separators.
@@ -70,21 +70,19 @@ int main(int argc, char* argv[])
     }
 
     // Turn by the bearing about the origin: +y toward -x for a positive bearing.
-    const double cosTheta = angleCos(theta);
-    const double sinTheta = angleSin(theta);
+    const double cosTheta = turnCosine(theta);
+    const double sinTheta = turnSine(theta);
     double x[maxElem];
     double y[maxElem];
-    bool finite = true;
     for (int e = 0; e < nElem; ++e) {
         const double a = shape.along[e];
         const double o = shape.offset[e];
         x[e] = (cosTheta * o) - (sinTheta * a);
         y[e] = (cosTheta * a) + (sinTheta * o);
-        finite = finite && std::isfinite(x[e]) && std::isfinite(y[e]);
     }
     // Finite arguments can still overflow in a square or a product, or ask
-    // for a turn this platform cannot compute faithfully (angle.h).
-    if (!finite) {
+    // for a turn this platform cannot compute faithfully.
+    if (!(allFinite(x, nElem) && allFinite(y, nElem))) {
         std::fputs(" flatsag arguments out of range\n", stdout);
         return 1;
     }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "angle.h"
 #include "bow_shape.h"
 #include "output_buffer.h"
 #include "read_arguments.h"
+#include "turn_sine_cosine.h"
 
 // The widest rows: each is one space and the count, then 64 values of any
 // finite size each after one space, then a newline.
@@ -58,21 +58,19 @@ int main(int argc, char* argv[])
 
     // Turn by the tilt, from straight down toward positive range; Z0 is added
     // afterwards, so the first element stays at depth Z0 and range 0.
-    const double cosPhi = angleCos(phi);
-    const double sinPhi = angleSin(phi);
+    const double cosPhi = turnCosine(phi);
+    const double sinPhi = turnSine(phi);
     double range[maxElem];
     double depth[maxElem];
-    bool finite = true;
     for (int e = 0; e < nElem; ++e) {
         const double a = shape.along[e];
         const double o = shape.offset[e];
         range[e] = (sinPhi * a) + (cosPhi * o);
         depth[e] = ((cosPhi * a) + ((-sinPhi) * o)) + Z0;
-        finite = finite && std::isfinite(range[e]) && std::isfinite(depth[e]);
     }
     // Finite arguments can still overflow in a square or a product, or ask
-    // for a turn this platform cannot compute faithfully (angle.h).
-    if (!finite) {
+    // for a turn this platform cannot compute faithfully.
+    if (!(allFinite(range, nElem) && allFinite(depth, nElem))) {
         std::fputs(" hangsag arguments out of range\n", stdout);
         return 1;
     }

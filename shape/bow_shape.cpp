@@ -8,6 +8,26 @@
 // register. The build adds whatever options make it so (SSE2 on 32-bit x86).
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double precision");
 
+namespace {
+
+// |bow| >= |span| / sqrt(2), that is 2 bow^2 >= span^2, decided at any scale:
+// both are scaled by the one power of two that brings the span into
+// [0.5, 1), which is exact, so that the squares are normal numbers and
+// round only in their last bit. The test is then the chord's own, off only
+// for a bow within a few parts in 10^16 of the bound. A bow so large against
+// the span that its scaled square overflows is beyond the bound, as inf
+// says; one so small that it underflows is well inside, as 0 says. The span
+// is finite and not 0.
+bool reachesTheChordBound(double bow, double span)
+{
+    int exponent = 0;
+    const double s = std::frexp(span, &exponent);
+    const double b = std::ldexp(bow, -exponent);
+    return b * b + b * b >= s * s;
+}
+
+}  // namespace
+
 BowShape computeBowShape(int nElem, double dr, double bow)
 {
     BowShape shape = {};
@@ -35,13 +55,25 @@ BowShape computeBowShape(int nElem, double dr, double bow)
     // Chord: shorter than the span by 2 * bow^2 / span. A bow of |span| / sqrt(2)
     // or more leaves no chord: it comes out 0 or runs the other way from the
     // span, so the ratio is 0 or negative (or overflows to -inf when the bow
-    // is vast against a tiny span). An infinite chord is not judged here: the
-    // square of the bow overflowed, and the caller sees the coordinates that
-    // are not finite.
+    // is vast against a tiny span).
     const double b2 = std::pow(bow, 2);
-    const double chord = span - (b2 + b2) / span;
+    const double shortening = (b2 + b2) / span;
+    const double chord = span - shortening;
     const double ratio = chord / span;
-    if (std::isfinite(chord) && ratio <= 0.0) {
+    bool noChord = std::isfinite(chord) && ratio <= 0.0;
+    // Where the chord cannot judge, the bow is measured against the span
+    // directly: where the square of a non-zero bow fell below the normal
+    // range and lost its digits (to 0 at the least, leaving the chord equal
+    // to the span), and where 2 * bow^2 / span overflowed while the square
+    // stayed finite. The chord's own test above can then refuse only a bow
+    // within those lost digits of the bound. A chord made infinite by a
+    // square that overflowed, or by a span that did, is not judged: the
+    // caller sees the coordinates that are not finite.
+    if (std::isfinite(span) && bow != 0.0 &&
+        (b2 < DBL_MIN || (std::isfinite(b2) && !std::isfinite(shortening)))) {
+        noChord = noChord || reachesTheChordBound(bow, span);
+    }
+    if (noChord) {
         shape.tooLarge = true;
         return shape;
     }

@@ -26,7 +26,8 @@ struct BowShape {
 // e * dr and every offset is 0; two or more elements with dr 0 and a non-zero
 // bow have no layout. Otherwise there is no layout when the bow leaves no
 // chord (|bow| of |span| / sqrt(2) or more, so that the chord is 0 or runs the
-// other way from the span) or when two neighbours' offsets differ by more
+// other way from the span; judged at every scale, even where bow^2 underflows
+// or 2 bow^2 / span overflows) or when two neighbours' offsets differ by more
 // than |dr|. With two elements only the first can happen: the offsets at both
 // ends of the chord are 0, and a smaller bow moves neither element.
 BowShape computeBowShape(int nElem, double dr, double bow);

@@ -1,13 +1,13 @@
 // Prints the bearing, in degrees, whose turn is the first that mingw-w64's
 // sine and cosine cannot compute faithfully (mingwFaithfulAngle, in
-// cli/angle.h), then the largest bearing below it, each as the shortest
+// cli/turn_sine_cosine.h), then the largest bearing below it, each as the shortest
 // text that reads back as that double: the Windows check refuses the one
 // and prints the other, from the limit the code states.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "angle.h"
+#include "turn_sine_cosine.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ios>
 #include <random>
 #include <ostream>
 #include <string>
@@ -106,78 +107,78 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"LowestCount", INT_MIN, 10, 2, {}, {}},
         // At tiny scales a bow within the spacing still fits: offsets 0,
         // bow, 0 and steps of about dr, whose squares underflow.
-        ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}}),
+        ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}},
+        // Two elements, a bow a tenth of a tiny spacing: bow^2 underflows to
+        // 0, the chord is the span, both offsets are 0 and the step's square
+        // underflows too, so the second element stays at 0.
+        ShapeCase{"TwoElementsTinySpacingSmallerBow", 2, 1e-300, 1e-301, {0, 0}, {0, 0}},
+        ShapeCase{"TwoElementsTinyNegativeSpacingSmallerBow", 2, -1e-300, -2e-301, {-0.0, -0.0},
+                  {-0.0, -0.0}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 // The worked example of the algorithm, and the odd count of its edge
-// cases, evaluated here step by step in the order the algorithm gives them,
-// with the same operations: the model must give these bits exactly, so that
+// cases, to the bit: the model must give exactly these doubles, so that
 // every machine that rounds IEEE double the same gives the same layout. A
-// step or a ratio one unit in the last place off shows here.
-struct Steps {
-    std::vector<double> along;
-    std::vector<double> offset;
+// step or a ratio one unit in the last place off, or taken in another
+// order, shows here. The constants were worked out outside the code, in
+// IEEE double (Python's floats, whose ** is the C library's pow), one step
+// at a time in the order the algorithm states:
+//
+//   span = (n - 1) * dr; b2 = bow ** 2; chord = span - (b2 + b2) / span
+//   ratio = chord / span; along = ratio * (e * dr); u = along / chord
+//   offset = (u - u ** 2) * (bow * 4)
+//   step = (dr ** 2 - (offset[e] - offset[e - 1]) ** 2) ** 0.5
+struct Bits {
+    int nElem;
+    double dr;
+    double bow;
+    double along[5];
+    double offset[5];
 };
 
-// nElem 3, dr 10, bow 2: span 20, chord 20 - 8 / 20.
-Steps workedExample()
-{
-    const double span = 2 * 10.0;
-    const double b2 = std::pow(2.0, 2);
-    const double chord = span - (b2 + b2) / span;
-    const double ratio = chord / span;
-    const double u[] = {(ratio * 0.0) / chord, (ratio * 10.0) / chord, (ratio * 20.0) / chord};
-    Steps s;
-    for (const double x : u) {
-        s.offset.push_back((x - std::pow(x, 2)) * (2.0 * 4));
-    }
-    const double dr2 = std::pow(10.0, 2);
-    const double step1 = std::pow(dr2 - std::pow(s.offset[1] - s.offset[0], 2), 0.5);
-    const double step2 = std::pow(dr2 - std::pow(s.offset[2] - s.offset[1], 2), 0.5);
-    s.along = {ratio * 0.0, (ratio * 0.0) + step1, ((ratio * 0.0) + step1) + step2};
-    return s;
-}
+// nElem 3, dr 10, bow 2: chord 20 - 8 / 20 = 0x1.399999999999ap+4 (19.6
+// rounded), ratio 0x1.f5c28f5c28f5dp-1, and ratio * 10 = 0x1.399999999999ap+3
+// is exactly chord / 2: u is 0, 0.5 and 1 exactly, so the offsets are
+// exactly 0, 2 and 0. Both steps are pow(100 - 4, 0.5) = 0x1.3988e1409212ep+3
+// (9.797958971132712), and their sum is exactly twice that.
+const Bits workedExample = {3, 10, 2,
+                            {0, 0x1.3988e1409212ep+3, 0x1.3988e1409212ep+4},
+                            {0, 0x1p+1, 0}};
 
-// nElem 5, dr -10, bow -2: the same steps, running the other way.
-Steps oddCountRunningBack()
+// nElem 5, dr -10, bow -2: span -40, chord -40 - 8 / -40 =
+// -0x1.3e66666666666p+5 (-39.8), ratio 0x1.fd70a3d70a3d6p-1; the shrunk
+// along coordinates, 0, -0x1.3e66666666666p+3, -0x1.3e66666666666p+4,
+// -0x1.dd99999999999p+4 and the chord, give u = 0, 0.25, 0.5, 0.75 and 1
+// exactly, so the offsets are exactly 0, -1.5, -2, -1.5 and 0. (Shrunk as
+// along * chord / span instead, element 3 would sit at -0x1.dd9999999999ap+4,
+// u 0.7500000000000001, and its offset would be -0x1.7fffffffffffcp+0.) The
+// steps are pow(100 - 2.25, 0.5) = 0x1.3c6128271b923p+3 and pow(100 - 0.25,
+// 0.5) = 0x1.3f9989320b7f7p+3, subtracted one after the other.
+const Bits oddCountRunningBack = {
+    5, -10, -2,
+    {0, -0x1.3c6128271b923p+3, -0x1.3dfd58ac9388dp+4, -0x1.ddca1d4599488p+4, -0x1.3dfd58ac9388dp+5},
+    {0, -0x1.8p+0, -0x1p+1, -0x1.8p+0, 0}};
+
+void expectBits(const Bits& expected)
 {
-    const double dr = -10;
-    const double bow = -2;
-    const double span = 4 * dr;
-    const double b2 = std::pow(bow, 2);
-    const double chord = span - (b2 + b2) / span;
-    const double ratio = chord / span;
-    Steps s;
-    for (int e = 0; e < 5; ++e) {
-        const double u = (ratio * (e * dr)) / chord;
-        s.offset.push_back((u - std::pow(u, 2)) * (bow * 4));
+    const BowShape shape = computeBowShape(expected.nElem, expected.dr, expected.bow);
+    ASSERT_FALSE(shape.tooLarge);
+    for (int e = 0; e < expected.nElem; ++e) {
+        EXPECT_EQ(shape.along[e], expected.along[e]) << "along " << e << ": " << std::hexfloat
+                                                     << shape.along[e] << " against " << expected.along[e];
+        EXPECT_EQ(shape.offset[e], expected.offset[e]) << "offset " << e << ": " << std::hexfloat
+                                                       << shape.offset[e] << " against " << expected.offset[e];
     }
-    s.along.push_back(ratio * (0 * dr));
-    for (int e = 1; e < 5; ++e) {
-        const double step = std::pow(std::pow(dr, 2) - std::pow(s.offset[e] - s.offset[e - 1], 2), 0.5);
-        s.along.push_back(s.along[e - 1] - step);
-    }
-    return s;
 }
 
 TEST(BowShapeOrder, WorkedExampleBitForBit)
 {
-    const BowShape shape = computeBowShape(3, 10, 2);
-    const Steps s = workedExample();
-    for (int e = 0; e < 3; ++e) {
-        EXPECT_EQ(shape.along[e], s.along[e]) << "along " << e;
-        EXPECT_EQ(shape.offset[e], s.offset[e]) << "offset " << e;
-    }
+    expectBits(workedExample);
 }
 
 TEST(BowShapeOrder, OddCountRunningBackBitForBit)
 {
-    const BowShape shape = computeBowShape(5, -10, -2);
-    const Steps s = oddCountRunningBack();
-    for (int e = 0; e < 5; ++e) {
-        EXPECT_EQ(shape.along[e], s.along[e]) << "along " << e;
-        EXPECT_EQ(shape.offset[e], s.offset[e]) << "offset " << e;
-    }
+    expectBits(oddCountRunningBack);
 }
 
 // The largest bow that fits. For three or more elements the first and last
@@ -216,7 +217,35 @@ INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
                          testing::Values(BoundCase{2, 10}, BoundCase{3, 10}, BoundCase{3, -10},
                                          BoundCase{4, 1}, BoundCase{5, 10}, BoundCase{27, 10},
                                          BoundCase{27, -7.89125}, BoundCase{64, 10},
-                                         BoundCase{64, 1e-150}));
+                                         BoundCase{64, 1e-150},
+                                         // bow^2 subnormal, with too few
+                                         // digits left at 1e-160, then 0: the
+                                         // chord cannot tell, the bow's size can.
+                                         BoundCase{2, 1e-155}, BoundCase{2, 1e-160},
+                                         BoundCase{2, -1e-300}));
+
+// Rounding decides on which side of the largest bow a bow falls only very
+// close to it, as the README says: "within a few parts in 10^14". A bow
+// 10^-13 inside the bound fits and one 10^-13 beyond it does not, for every
+// count and several spacings, of both signs.
+TEST(BowShapeBoundEdge, RoundingDecidesOnlyWithinAFewPartsIn10To14)
+{
+    for (int nElem = 2; nElem <= maxElem; ++nElem) {
+        for (const double dr : {1.0, -10.0, 7.89125, 0.018740887696419965, -1e-3, 1e3}) {
+            const double n = nElem;
+            const double largest = nElem == 2 ? std::fabs(dr) / std::sqrt(2.0)
+                                              : std::fabs(dr) * (n - 1) * (n - 1) / (4 * (n - 2));
+            for (const double sign : {1.0, -1.0}) {
+                const double inside = sign * largest * (1 - 1e-13);
+                const double beyond = sign * largest * (1 + 1e-13);
+                EXPECT_FALSE(computeBowShape(nElem, dr, inside).tooLarge)
+                    << nElem << " elements, dr " << dr << ", bow " << inside;
+                EXPECT_TRUE(computeBowShape(nElem, dr, beyond).tooLarge)
+                    << nElem << " elements, dr " << dr << ", bow " << beyond;
+            }
+        }
+    }
+}
 
 struct TooLargeCase {
     const char* name;
@@ -266,7 +295,17 @@ INSTANTIATE_TEST_SUITE_P(
         // underflow to 0, so only the rise itself shows it does not fit.
         TooLargeCase{"TinySpacingFarLargerBow", 3, 1e-170, 1e-165},
         TooLargeCase{"TinyNegativeSpacingFarLargerBow", 5, -1e-170, -1e-165},
-        TooLargeCase{"SubnormalSpacing", 3, 4.9e-324, 1e-320}),
+        TooLargeCase{"SubnormalSpacing", 3, 4.9e-324, 1e-320},
+        // Two elements, a bow 10^130 times a tiny spacing: bow^2 underflows
+        // to 0 and leaves the chord equal to the span, yet the bow is far
+        // beyond |span| / sqrt(2).
+        TooLargeCase{"TwoElementsBowSquareUnderflows", 2, 1e-300, 1e-170},
+        TooLargeCase{"TwoElementsNegativeBowSquareUnderflows", 2, -1e-300, -1e-170},
+        // bow^2 is 1e100, but 2 bow^2 / span overflows against the span of
+        // 1e-260: no chord, not a square out of range.
+        TooLargeCase{"TwoElementsShorteningOverflows", 2, 1e-260, 1e50},
+        TooLargeCase{"TwoElementsNegativeShorteningOverflows", 2, 1e-260, -1e50},
+        TooLargeCase{"ShorteningOverflows", 3, -1e-260, 1e50}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
 // A bow leaves a chord to lay the array on when 2 bow^2 < span^2: the chord

@@ -13,7 +13,7 @@
 #   and run every example of the documents DOC... as shown
 #   (run_doc_examples.sh; a README's examples with its section SECTION);
 # - what differs on Windows by nature: a turn of mingw-w64's faithful limit
-#   (cli/angle.h) or more is refused, and a pipe whose reader has gone gives
+#   (cli/turn_sine_cosine.h) or more is refused, and a pipe whose reader has gone gives
 #   exit status 1. ANGLE_LIMIT prints the bearing at that limit and the one
 #   just below it, which LISTS must hold, since Linux prints it as Windows
 #   must.
@@ -186,7 +186,7 @@ rm -f "$work/release/$name/positions.txt" "$work/release/$name/positions.svg"
 examples+="README.txt $guide_ran commands run; "
 
 # What differs by nature. mingw-w64's sin and cos lose accuracy from the
-# limit of cli/angle.h on: from there the turn is refused where Linux prints
+# limit of cli/turn_sine_cosine.h on: from there the turn is refused where Linux prints
 # numbers; just below it, Windows prints what Linux prints.
 expect() {
     local want=$1 want_status=$2 status

@@ -1,9 +1,12 @@
 // flatsag run as a user runs it, on a table of argument lists: its
 // position list byte for byte, its exit status, and nothing on standard
 // error; every message, the element limit, and the widest list there is.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "program_texts.h"
@@ -15,6 +18,9 @@ const char* const usage = flatsagTexts.usage;
 const char* const limit = flatsagTexts.limit;
 const char* const tooLarge = flatsagTexts.tooLarge;
 const char* const outOfRange = flatsagTexts.outOfRange;
+
+// The line just above the README's table of the largest bows.
+const char* const largestBowsMark = "<!-- the largest bows laid out -->";
 
 class Flatsag : public testing::TestWithParam<ProgramCase> {};
 
@@ -62,6 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "                0.00      0.00     50.00\n"
                     "              -10.00      0.00     50.00\n"
                     "              -20.00      0.00     50.00\n",
+                    0},
+        // A quarter turn of the bowed array: x = cos θ offset - sin θ along
+        // = -along, 0, -sqrt(96), -2 sqrt(96), and y = cos θ along + sin θ
+        // offset, the offsets 0, 2, 0 plus along times cos θ = 6.1e-17, a
+        // rounding from 0. Were the sin θ offset term subtracted, the middle
+        // y would be -2.00.
+        ProgramCase{"BowedAtBearingNinety", splitArgs("3 0 50 10 90 2"),
+                    " 3\n"
+                    "                0.00      0.00     50.00\n"
+                    "               -9.80      2.00     50.00\n"
+                    "              -19.60      0.00     50.00\n",
                     0},
         ProgramCase{"StraightFromY0", splitArgs("5 10 20 2 0 0"),
                     " 5\n"
@@ -202,6 +219,30 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"ChordRatioOverflows", splitArgs("29 0 0 1e-247 0 1e-7"), tooLarge, 1},
         // The bow's square overflows: the chord is infinite, out of range.
         ProgramCase{"BowSquareOverflows", splitArgs("2 0 50 1e300 0 1e200"), outOfRange, 1},
+        // A bow 10^130 times a tiny spacing: its square underflows to 0 and
+        // leaves the chord equal to the span, yet the bow is far beyond
+        // |dr| / sqrt(2).
+        ProgramCase{"TwoElementsBowSquareUnderflows", splitArgs("2 0 0 1e-300 0 1e-170"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeBowSquareUnderflows", splitArgs("2 0 0 1e-300 0 -1e-170"), tooLarge,
+                    1},
+        // The bow's square, 1e100, is finite, but 2 bow^2 / dr overflows:
+        // the bow is too large, no square out of range.
+        ProgramCase{"TwoElementsShorteningOverflows", splitArgs("2 0 0 1e-260 0 1e50"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeShorteningOverflows", splitArgs("2 0 0 1e-260 0 -1e50"), tooLarge, 1},
+        // A bow a tenth of a tiny spacing fits: its square underflows to 0,
+        // the chord is the span, both offsets are 0 (-0 for a negative bow,
+        // which x = cos 0 * offset - sin 0 * along keeps), and the step's
+        // square underflows too, so the second element stays at y 0.
+        ProgramCase{"TwoElementsTinySpacingSmallerBow", splitArgs("2 0 0 1e-300 0 1e-301"),
+                    " 2\n"
+                    "                0.00      0.00      0.00\n"
+                    "                0.00      0.00      0.00\n",
+                    0},
+        ProgramCase{"TwoElementsTinySpacingSmallerNegativeBow", splitArgs("2 0 0 1e-300 0 -1e-301"),
+                    " 2\n"
+                    "               -0.00      0.00      0.00\n"
+                    "               -0.00      0.00      0.00\n",
+                    0},
         ProgramCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 50 -3.181980515339464 0 2.25"),
@@ -236,6 +277,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "                0.00     19.75     50.00\n",
                     0},
         ProgramCase{"FiveElementsBowBeyondTheBound", splitArgs("5 0 50 10 0 13.34"), tooLarge, 1},
+        // At the bound rounding decides, as the README says. At dr 1 five
+        // elements take up to 4/3, and one step above it they are laid out:
+        // offsets 0, 1, 4/3, 1, 0, steps sqrt(1 - 1) = 0, sqrt(1 - 1/9) =
+        // 0.9428 twice, then 0.
+        ProgramCase{"FiveElementsBowOneStepAboveTheBound", splitArgs("5 0 0 1 0 1.3333333333333335"),
+                    " 5\n"
+                    "                0.00      0.00      0.00\n"
+                    "                1.00      0.00      0.00\n"
+                    "                1.33      0.94      0.00\n"
+                    "                1.00      1.89      0.00\n"
+                    "                0.00      1.89      0.00\n",
+                    0},
+        // 27 elements at dr 1 with the bound itself, 26^2 / (4 * 25) = 6.76,
+        // are refused.
+        ProgramCase{"UsageCountBowOnTheBound", splitArgs("27 0 0 1 0 6.76"), tooLarge, 1},
         // 27 elements take up to 10 * 26^2 / (4 * 25) = 67.6.
         ProgramCase{"UsageCountBowBeyondTheBound", splitArgs("27 0 50 10 0 -67.61"), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 50 1.590990257669732 0 2.25"), tooLarge, 1},
@@ -250,6 +306,32 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"SquareOverflows", splitArgs("2 0 0 1e200 0 0"), outOfRange, 1},
         ProgramCase{"BearingOverflows", splitArgs("2 0 0 1 1e308 0"), outOfRange, 1}),
     caseName);
+
+// The README's table of the largest bows at dr 1, found by the mark above
+// it: each bow given is laid out, of either sign, and one 0.1 % larger is
+// refused.
+TEST(FlatsagLargestBow, ReadmeTableHoldsOnBothSides)
+{
+    const auto rows = markedTable(README_PATH, largestBowsMark);
+    ASSERT_EQ(rows.size(), 2u) << README_PATH << " holds no table of counts and bows below "
+                               << largestBowsMark;
+    ASSERT_EQ(rows[0].size(), rows[1].size()) << README_PATH << ": the table's rows differ in length";
+    ASSERT_GT(rows[0].size(), 1u) << README_PATH << ": the table gives no bow";
+    for (size_t i = 1; i < rows[0].size(); ++i) {
+        const std::string& n = rows[0][i];
+        const std::string& bow = rows[1][i];
+        char above[32];
+        std::snprintf(above, sizeof above, "%.17g", std::strtod(bow.c_str(), nullptr) * 1.001);
+        for (const std::string sign : {"", "-"}) {
+            SCOPED_TRACE(std::string(README_PATH) + " and tests/flatsag_test.cpp: " + n +
+                         " elements at dr 1, laid out up to about " + sign + bow);
+            const ProgramRun laidOut = runProgram(FLATSAG_PATH, splitArgs(n + " 0 0 1 0 " + sign + bow));
+            EXPECT_EQ(laidOut.status, 0) << laidOut.out;
+            EXPECT_NE(laidOut.out, tooLarge);
+            expectRun(FLATSAG_PATH, {"Above", splitArgs(n + " 0 0 1 0 " + sign + above), tooLarge, 1});
+        }
+    }
+}
 
 // A straight array of 64 elements at bearing 0 and Y0 0 lies on the y axis at
 // y = e * dr.
@@ -274,6 +356,14 @@ TEST(FlatsagLimit, WidestListWrittenWhole)
     }
     expectRun(FLATSAG_PATH, {"Widest", splitArgs("64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"),
                              expected, 0});
+}
+
+// A program that cannot be started is reported with the reason, not only
+// as a status of -1.
+TEST(RunProgram, SaysWhyAProgramDidNotStart)
+{
+    EXPECT_NONFATAL_FAILURE(runProgram("/nonexistent/flatsag", {}),
+                            "cannot start /nonexistent/flatsag: No such file or directory");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // hangsag run as a user runs it, on a table of argument lists: its depth and
 // range rows byte for byte, its exit status, and nothing on standard error;
 // every message, the element limit, and the widest rows there are.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ const char* const usage = hangsagTexts.usage;
 const char* const limit = hangsagTexts.limit;
 const char* const tooLarge = hangsagTexts.tooLarge;
 const char* const outOfRange = hangsagTexts.outOfRange;
+
+// The line just above the README's table of the largest bows.
+const char* const largestBowsMark = "<!-- the largest bows laid out -->";
 
 class Hangsag : public testing::TestWithParam<ProgramCase> {};
 
@@ -137,6 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"ChordRatioOverflows", splitArgs("29 0 1e-247 0 1e-7"), tooLarge, 1},
         // The bow's square overflows: the chord is infinite, out of range.
         ProgramCase{"BowSquareOverflows", splitArgs("2 0 1e300 0 1e200"), outOfRange, 1},
+        // A bow 10^130 times a tiny spacing: its square underflows to 0 and
+        // leaves the chord equal to the span, yet the bow is far beyond
+        // |dr| / sqrt(2).
+        ProgramCase{"TwoElementsBowSquareUnderflows", splitArgs("2 100 1e-300 0 1e-170"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeBowSquareUnderflows", splitArgs("2 100 1e-300 0 -1e-170"), tooLarge, 1},
+        // The bow's square, 1e100, is finite, but 2 bow^2 / dr overflows:
+        // the bow is too large, no square out of range.
+        ProgramCase{"TwoElementsShorteningOverflows", splitArgs("2 0 1e-260 0 1e50"), tooLarge, 1},
+        ProgramCase{"TwoElementsNegativeShorteningOverflows", splitArgs("2 0 1e-260 0 -1e50"), tooLarge, 1},
+        // A bow a fifth of a tiny negative spacing fits: its square underflows
+        // to 0, the chord is the span, both offsets are 0 (-0 for a negative
+        // bow), and the step's square underflows too, so the second element
+        // stays at along -0. At tilt 0 the depth is -0 + -0 * offset, +0 once
+        // Z0 is added; the range is 0 * -0 + offset, with the offset's sign.
+        ProgramCase{"TwoElementsTinyNegativeSpacingSmallerBow", splitArgs("2 0 -1e-300 0 2e-301"),
+                    "  2   0.000   0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsTinyNegativeSpacingSmallerNegativeBow", splitArgs("2 0 -1e-300 0 -2e-301"),
+                    "  2   0.000   0.000\n"
+                    "  2 -00.000 -00.000\n",
+                    0},
         ProgramCase{"ZeroCount", splitArgs("0 10 2 0 0"), "  0\n  0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 -3.181980515339464 0 2.25"),
@@ -169,6 +196,48 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"SquareOverflows", splitArgs("2 0 1e200 0 0"), outOfRange, 1},
         ProgramCase{"TiltOverflows", splitArgs("2 0 1 1e308 0"), outOfRange, 1}),
     caseName);
+
+// The README's table of the largest bows at dr 1, found by the mark above
+// it: each bow given is laid out, of either sign, and one 0.1 % larger is
+// refused.
+TEST(HangsagLargestBow, ReadmeTableHoldsOnBothSides)
+{
+    const auto rows = markedTable(README_PATH, largestBowsMark);
+    ASSERT_EQ(rows.size(), 2u) << README_PATH << " holds no table of counts and bows below "
+                               << largestBowsMark;
+    ASSERT_EQ(rows[0].size(), rows[1].size()) << README_PATH << ": the table's rows differ in length";
+    ASSERT_GT(rows[0].size(), 1u) << README_PATH << ": the table gives no bow";
+    for (size_t i = 1; i < rows[0].size(); ++i) {
+        const std::string& n = rows[0][i];
+        const std::string& bow = rows[1][i];
+        char above[32];
+        std::snprintf(above, sizeof above, "%.17g", std::strtod(bow.c_str(), nullptr) * 1.001);
+        for (const std::string sign : {"", "-"}) {
+            SCOPED_TRACE(std::string(README_PATH) + " and tests/hangsag_test.cpp: " + n +
+                         " elements at dr 1, laid out up to about " + sign + bow);
+            const ProgramRun laidOut = runProgram(HANGSAG_PATH, splitArgs(n + " 0 1 0 " + sign + bow));
+            EXPECT_EQ(laidOut.status, 0) << laidOut.out;
+            EXPECT_NE(laidOut.out, tooLarge);
+            expectRun(HANGSAG_PATH, {"Above", splitArgs(n + " 0 1 0 " + sign + above), tooLarge, 1});
+        }
+    }
+}
+
+// The square root of the respacing is pow(x, 0.5), as the README says, and
+// not a correctly rounded sqrt: here the two differ in the last bit, and the
+// range of element 39 prints -12465861186.701 (-12465861186.7015 before
+// rounding, by the model's steps carried out with pow), where sqrt would
+// give -12465861186.702.
+TEST(HangsagSquareRoot, IsPowOfOneHalf)
+{
+    const ProgramRun run = runProgram(
+        HANGSAG_PATH, splitArgs("54 -86.95832404717453 365076156.18948305 -112.16513714735831 4888274497.586868"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const size_t rangeRow = run.out.find('\n') + 1;
+    const std::vector<std::string> ranges = splitArgs(run.out.substr(rangeRow, run.out.size() - rangeRow - 1));
+    ASSERT_EQ(ranges.size(), 1u + 1 + 54) << run.out;  // the leading space, the count, the ranges
+    EXPECT_EQ(ranges[2 + 39], "-12465861186.701") << README_PATH << " says so";
+}
 
 // A straight array of 64 elements at tilt 0 hangs at depths Z0 + e * dr, all
 // at range 0.

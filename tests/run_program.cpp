@@ -90,8 +90,14 @@ ProgramRun spawnProgram(const std::string& path, const std::vector<std::string>&
         close(pipeEnds[1]);
     }
 
+    // A program that did not start, or was lost, keeps status -1, and the
+    // test says why.
     int wstatus = 0;
-    if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid) {
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(spawned);
+    } else if (waitpid(pid, &wstatus, 0) != pid) {
+        ADD_FAILURE() << "cannot wait for " << path << ": " << std::strerror(errno);
+    } else {
         run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     run.out = readAll(out);
@@ -112,6 +118,67 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
 ProgramRun runProgramReaderGone(const std::string& path, const std::vector<std::string>& args)
 {
     return spawnProgram(path, args, Stdout::ReaderGone, nullptr);
+}
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "| a | b \\| c |" is {"a", "b | c"}.
+std::vector<std::string> tableCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '|') {
+            cell += '|';
+            ++i;
+        } else if (line[i] == '|') {
+            cells.push_back(trimmed(cell));
+            cell.clear();
+        } else {
+            cell += line[i];
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> markedTable(const std::string& path, const std::string& mark)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return rows;
+    }
+    const std::string text = readAll(file);
+    std::fclose(file);
+    bool marked = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!marked) {
+            marked = line == mark;
+        } else if (line.empty() || line[0] != '|') {
+            break;
+        } else if (line.compare(0, 4, "|---") != 0) {
+            rows.push_back(tableCells(line));
+        }
+    }
+    return rows;
 }
 
 std::vector<std::string> splitArgs(const std::string& line)

@@ -16,13 +16,19 @@ struct ProgramRun {
 
 // Runs path with args (argv[1] on), without a shell, so any text reaches the
 // program as one argument. Standard output goes to stdoutPath when given,
-// otherwise it is collected in out.
+// otherwise it is collected in out. A program that cannot be started is a
+// test failure that gives the system's reason, and leaves status -1.
 ProgramRun runProgram(const std::string& path, const std::vector<std::string>& args,
                       const char* stdoutPath = nullptr);
 
 // Runs path with args, its standard output a pipe whose reader has already
 // gone, as in "program | head -c 0" once head has exited.
 ProgramRun runProgramReaderGone(const std::string& path, const std::vector<std::string>& args);
+
+// The table just below the line mark of the document at path: each row a
+// list of its cells, trimmed, with "\\|" read as "|"; the separator row below
+// the header left out. Empty when the document or the mark is missing.
+std::vector<std::vector<std::string>> markedTable(const std::string& path, const std::string& mark);
 
 // Splits a command line on single spaces: "3 5 50" is {"3", "5", "50"}.
 std::vector<std::string> splitArgs(const std::string& line);

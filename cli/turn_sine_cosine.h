@@ -1,7 +1,8 @@
-// The turn by a bearing or a tilt: the sine and cosine of an angle in
-// radians, as the C library computes them.
-#ifndef CLI_ANGLE_H
-#define CLI_ANGLE_H
+// The sine and cosine of the turn by a bearing or a tilt, an angle in
+// radians, as the C library computes them; and the check the programs make
+// of the coordinates they turn.
+#ifndef CLI_TURN_SINE_COSINE_H
+#define CLI_TURN_SINE_COSINE_H
 
 #include <cmath>
 
@@ -26,7 +27,12 @@ constexpr double maxFaithfulAngle = INFINITY;
 // sin and cos of radians, or NaN where this platform cannot compute them
 // faithfully: a coordinate turned by a NaN is not finite, and the programs
 // refuse it rather than print a wrong number.
-double angleSin(double radians);
-double angleCos(double radians);
+double turnSine(double radians);
+double turnCosine(double radians);
+
+// Whether the first count values are all finite, as the programs require of
+// every coordinate they turn: one that is not comes of a square or a product
+// that overflowed, or of a turn this platform cannot compute faithfully.
+bool allFinite(const double values[], int count);
 
 #endif

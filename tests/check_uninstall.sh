@@ -15,6 +15,7 @@
 # one that fails leaves its folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
+build=$(cd "$build" && pwd)
 record=$build/install_record.txt
 mkdir -p "$base"
 work=$(mktemp -d "$base/run.XXXXXX")
@@ -57,13 +58,14 @@ expect_holds() {
     fi
 }
 
-# cmake --install, with DESTDIR set if a stage is given; its output in $out.
+# cmake --install in the folder HERE, with DESTDIR set if a stage is given;
+# its output in $out.
 install() {
-    local prefix=$1 stage=$2
+    local prefix=$1 stage=$2 here=$3
     if [ -n "$stage" ]; then
-        out=$(DESTDIR=$stage "$cmake" --install "$build" --prefix "$prefix" 2>&1)
+        out=$(cd "$here" && DESTDIR=$stage "$cmake" --install "$build" --prefix "$prefix" 2>&1)
     else
-        out=$(env -u DESTDIR "$cmake" --install "$build" --prefix "$prefix" 2>&1)
+        out=$(cd "$here" && env -u DESTDIR "$cmake" --install "$build" --prefix "$prefix" 2>&1)
     fi
 }
 uninstall() {
@@ -71,8 +73,8 @@ uninstall() {
 }
 
 # The table: a name for the case, the prefix, and the stage (DESTDIR) or
-# nothing, relative to the case's own folder; whether the install is
-# refused.
+# nothing, in the case's own folder (given so, relative to it, where it
+# begins with ./); whether the install is refused.
 cases=(
     "brackets|tools [v1]||installed"
     "stage with brackets|/usr/local|stage[x]|installed"
@@ -85,6 +87,8 @@ cases=(
     "space|my tools||installed"
     "newline|my"$'\n'"tools||installed"
     "backslash|my\\tools||refused"
+    "relative prefix|./tools||refused"
+    "relative stage|/usr/local|./stage|refused"
     "non-UTF-8 byte|caf"$'\xe9'"||installed"
     "stage with a non-UTF-8 byte and a newline|/opt/caf"$'\xe9'"|st"$'\n'"age||installed"
 )
@@ -101,13 +105,14 @@ for entry in "${cases[@]}"; do
     echo "the user's b" >"$here/b"
     if [ -n "$stage" ]; then
         root=$stage$prefix
-        stage=$here/$stage
+        [ "${stage#./}" != "$stage" ] || stage=$here/$stage
         prefix_path=$prefix
     else
         root=$prefix
-        prefix_path=$here/$prefix
+        prefix_path=$prefix
+        [ "${prefix#./}" != "$prefix" ] || prefix_path=$here/$prefix
     fi
-    if install "$prefix_path" "$stage"; then status=0; else status=$?; fi
+    if install "$prefix_path" "$stage" "$here"; then status=0; else status=$?; fi
     if [ "$outcome" = refused ]; then
         [ "$status" != 0 ] || fail "$name: the install was not refused"
         grep -q "Refusing to install" <<<"$out" || fail "$name: the refusal says: $out"
@@ -150,7 +155,7 @@ done
 # so.
 here=$work/links
 mkdir "$here"
-install "$here/prefix" "" || fail "the install for the links failed: $out"
+install "$here/prefix" "" "$here" || fail "the install for the links failed: $out"
 mkdir "$here/mine"
 for file in "changelog$suffix" copyright my-notes; do
     echo "the user's $file" >"$here/mine/$file"
@@ -162,7 +167,8 @@ echo "the user's tool" >"$here/mine-tool"
 rm -- "$here/prefix/$bindir/flatsag"
 ln -s -- "$here/mine-tool" "$here/prefix/$bindir/flatsag"
 if uninstall; then fail "the uninstall that left a link did not say so by its status: $out"; fi
-grep -q "is a link now" <<<"$out" || fail "the uninstall did not say it left the link: $out"
+grep -qF "Leaving $here/prefix/$docdir alone: the install made it a folder, and it is a link now" \
+    <<<"$out" || fail "the uninstall did not say it left the link: $out"
 expect_holds "$here" "uninstalled, with links" "prefix/$docdir" mine-tool \
     "mine/changelog$suffix" mine/copyright mine/my-notes
 [ -L "$here/prefix/$docdir" ] || fail "the link to the user's folder is gone"

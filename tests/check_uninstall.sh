@@ -19,6 +19,14 @@ build=$(cd "$build" && pwd)
 record=$build/install_record.txt
 mkdir -p "$base"
 work=$(mktemp -d "$base/run.XXXXXX")
+# A record already in the build folder (the package check's, say) is put
+# aside while the cases run, and back afterwards.
+saved=$work/record-before
+[ ! -e "$record" ] || mv -- "$record" "$saved"
+restore_record() {
+    [ ! -e "$saved" ] || mv -f -- "$saved" "$record"
+}
+trap restore_record EXIT
 
 fail() {
     printf 'FAIL: %s\n' "$*" >&2
@@ -199,5 +207,7 @@ uninstall || fail "the uninstall with an unreadable record failed: $out"
 grep -q "cannot read" <<<"$out" || fail "the uninstall with an unreadable record says: $out"
 expect_holds "$here" "the unreadable record" file
 rm -- "$record" "$here/file"
-rmdir -- "$here" "$work"
+rmdir -- "$here"
+restore_record
+rmdir -- "$work"
 echo "every case passed"

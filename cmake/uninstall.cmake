@@ -14,7 +14,7 @@
 # then exits 1, with the record kept. A record it cannot read is left as it
 # is, said, and removes nothing.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
+include("${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake")
 
 if(NOT EXISTS "${RECORD}")
     message(STATUS "Nothing to uninstall: no install is recorded in ${RECORD}")

@@ -125,6 +125,8 @@ for entry in "${cases[@]}"; do
         [ "$status" != 0 ] || fail "$name: the install was not refused"
         grep -q "Refusing to install" <<<"$out" || fail "$name: the refusal says: $out"
         expect_holds "$here" "$name: the refused install wrote" a b
+        [ "$(cat "$here/a")" = "the user's a" ] || fail "$name: a changed"
+        [ ! -e "$record" ] || fail "$name: the refused install wrote a record"
         rm -- "$here/a" "$here/b"
         rmdir -- "$here"
         continue

@@ -193,6 +193,17 @@ expect_holds "$here" "uninstalled, the link gone" mine-tool \
 rm -- "$here/mine-tool" "$here/mine/changelog$suffix" "$here/mine/copyright" "$here/mine/my-notes"
 rmdir -- "$here/mine" "$here"
 
+# A prefix reached through a link that was there at the install, as a home
+# folder may be: the uninstall goes through it and takes everything away.
+here=$work/linked
+mkdir "$here" "$here/real"
+ln -s -- "$here/real" "$here/home"
+install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
+uninstall || fail "the uninstall through a link failed: $out"
+expect_holds "$here" "uninstalled through a link" home real
+rm -- "$here/home"
+rmdir -- "$here/real" "$here"
+
 # No record: nothing to do, and said.
 [ ! -e "$record" ] || fail "a record is left"
 uninstall || fail "the uninstall with no record failed: $out"

@@ -3,47 +3,210 @@
 # the DESTDIR they went under, so removing what it lists after a staged
 # install would remove the files under the real prefix. Instead the install
 # writes install_record.txt into the build folder: each file as it was
-# written, DESTDIR and all, and each folder the install made, which did not
-# exist before it. Installing again before uninstalling keeps the folders of
-# the record before.
+# written, DESTDIR and all, each folder the install made, which did not
+# exist before it, and each link on the way to any of them, which the
+# uninstall may go through. Installing again before uninstalling keeps the
+# folders of the record before.
+#
+# A path is data: the record holds each one as the hexadecimal digits of its
+# bytes, one a line after the word file, folder or link, so that no byte of
+# it (a space, [ ] * ? ;, a newline, one that is no UTF-8) is ever read as a
+# list separator, a pattern or the end of a line. Two bytes CMake's install
+# cannot carry are refused before anything is written: a ';' in the prefix or
+# DESTDIR would split CMake's list of the files it installed
+# (CMAKE_INSTALL_MANIFEST_FILES), and CMake writes a '\' as a '/'. So is a
+# relative prefix or DESTDIR, which the uninstall, run elsewhere, would read
+# from another folder.
 #
 # sag_begin_install_record(FOLDER...) goes before the first install rule,
 # with the folders, under the prefix, that the install writes into;
-# sag_end_install_record() after the last.
-set(SAG_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_record.txt)
+# sag_end_install_record() after the last. The uninstall
+# (cmake/uninstall.cmake) reads the record with sag_read_install_record.
+# This file is included when configuring, and again by the install and the
+# uninstall, which call the functions below the first two.
 
 function(sag_begin_install_record)
-    install(CODE "
-set(sag_made)
-foreach(folder IN ITEMS ${ARGN})
-    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    while(NOT EXISTS \"\${path}\")
-        list(APPEND sag_made \"\${path}\")
-        get_filename_component(path \"\${path}\" DIRECTORY)
-    endwhile()
-endforeach()
-if(EXISTS \"${SAG_INSTALL_RECORD}\")
-    file(STRINGS \"${SAG_INSTALL_RECORD}\" sag_before REGEX \"^folder \")
-    list(TRANSFORM sag_before REPLACE \"^folder \" \"\")
-    list(APPEND sag_made \${sag_before})
-endif()
-")
+    set(folders)
+    foreach(folder IN LISTS ARGN)
+        string(HEX "${folder}" hex)
+        list(APPEND folders ${hex})
+    endforeach()
+    install(CODE "include([==[${CMAKE_CURRENT_FUNCTION_LIST_FILE}]==])
+sag_install_record_begins([==[${PROJECT_BINARY_DIR}/install_record.txt]==] ${folders})")
 endfunction()
 
 function(sag_end_install_record)
-    install(CODE "
-set(sag_record)
-foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
-    string(APPEND sag_record \"file \$ENV{DESTDIR}\${file}\\n\")
-endforeach()
-list(REMOVE_DUPLICATES sag_made)
-foreach(folder IN LISTS sag_made)
-    string(APPEND sag_record \"folder \${folder}\\n\")
-endforeach()
-file(WRITE \"${SAG_INSTALL_RECORD}\" \"\${sag_record}\")
-")
+    set(record ${PROJECT_BINARY_DIR}/install_record.txt)
+    install(CODE "sag_install_record_ends([==[${record}]==])")
     add_custom_target(uninstall
-        COMMAND ${CMAKE_COMMAND} -DRECORD=${SAG_INSTALL_RECORD} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+        COMMAND ${CMAKE_COMMAND} -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
         COMMENT "Removing what cmake --install wrote"
         VERBATIM)
+endfunction()
+
+# The folder holding PATH, without the slashes that end it; empty for the
+# root, or for a name in the root.
+function(sag_parent_folder path out)
+    string(FIND "${path}" "/" slash REVERSE)
+    if(slash LESS 0)
+        set(slash 0)
+    endif()
+    string(SUBSTRING "${path}" 0 ${slash} parent)
+    string(LENGTH "${parent}" length)
+    while(length GREATER 0)
+        math(EXPR last "${length} - 1")
+        string(SUBSTRING "${parent}" ${last} 1 char)
+        if(NOT char STREQUAL "/")
+            break()
+        endif()
+        string(SUBSTRING "${parent}" 0 ${last} parent)
+        set(length ${last})
+    endwhile()
+    set(${out} "${parent}" PARENT_SCOPE)
+endfunction()
+
+# The bytes whose hexadecimal digits HEX holds, two a byte.
+function(sag_path_from_hex hex out)
+    set(path "")
+    string(LENGTH "${hex}" length)
+    set(at 0)
+    while(at LESS length)
+        string(SUBSTRING "${hex}" ${at} 2 digits)
+        math(EXPR code "0x${digits}")
+        string(ASCII ${code} byte)
+        string(APPEND path "${byte}")
+        math(EXPR at "${at} + 2")
+    endwhile()
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Reads RECORD into three lists of hexadecimal paths, FILES, FOLDERS and
+# LINKS, which no list separator or bracket can split; OK is false, and the
+# lists empty, if RECORD is not a record this file wrote.
+function(sag_read_install_record record ok_var files_var folders_var links_var)
+    set(got_file)
+    set(got_folder)
+    set(got_link)
+    set(readable FALSE)
+    file(READ "${record}" content)
+    # Only the three words, hexadecimal digits, spaces and line ends: then
+    # file(STRINGS) gives each line as a list item, whole.
+    if(content MATCHES "^[a-z0-9 \n]+$")
+        set(readable TRUE)
+        file(STRINGS "${record}" lines)
+        foreach(line IN LISTS lines)
+            if(line MATCHES "^(file|folder|link) (([0-9a-f][0-9a-f])+)$")
+                set(kind ${CMAKE_MATCH_1})
+                set(hex ${CMAKE_MATCH_2})
+                # No path holds a byte 0.
+                if(hex MATCHES "^(..)*00")
+                    set(readable FALSE)
+                endif()
+                list(APPEND got_${kind} ${hex})
+            else()
+                set(readable FALSE)
+            endif()
+        endforeach()
+    endif()
+    if(NOT readable)
+        set(got_file)
+        set(got_folder)
+        set(got_link)
+    endif()
+    set(${ok_var} ${readable} PARENT_SCOPE)
+    set(${files_var} ${got_file} PARENT_SCOPE)
+    set(${folders_var} ${got_folder} PARENT_SCOPE)
+    set(${links_var} ${got_link} PARENT_SCOPE)
+endfunction()
+
+# At install time, before anything is written: refuses a prefix or DESTDIR
+# the record cannot carry, and keeps in sag_install_made the folders that
+# the install is about to make, and those of the record before.
+function(sag_install_record_begins record)
+    foreach(name "the prefix" DESTDIR)
+        if(name STREQUAL "DESTDIR")
+            set(path "$ENV{DESTDIR}")
+        else()
+            set(path "${CMAKE_INSTALL_PREFIX}")
+        endif()
+        string(FIND "${path}" ";" semicolon)
+        string(FIND "${path}" "\\" backslash)
+        string(SUBSTRING "${path}" 0 1 first)
+        if(NOT semicolon EQUAL -1)
+            message(FATAL_ERROR "Refusing to install: ${name} ${path} holds a ';', which "
+                "CMake reads as a list separator in its list of the installed files, "
+                "so the uninstall could not find them. Nothing is written.")
+        elseif(NOT backslash EQUAL -1)
+            message(FATAL_ERROR "Refusing to install: ${name} ${path} holds a '\\', which "
+                "CMake's install writes as a '/'. Nothing is written.")
+        elseif(NOT path STREQUAL "" AND NOT first STREQUAL "/")
+            message(FATAL_ERROR "Refusing to install: ${name} ${path} is not an "
+                "absolute path. Nothing is written.")
+        endif()
+    endforeach()
+    set(made)
+    foreach(hex IN LISTS ARGN)
+        sag_path_from_hex(${hex} folder)
+        set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
+        while(NOT path STREQUAL "" AND NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
+            string(HEX "${path}" hex)
+            list(APPEND made ${hex})
+            sag_parent_folder("${path}" path)
+        endwhile()
+    endforeach()
+    if(EXISTS "${record}")
+        sag_read_install_record("${record}" ok files before links)
+        list(APPEND made ${before})
+    endif()
+    set(sag_install_made ${made} PARENT_SCOPE)
+endfunction()
+
+# At install time, after the last file is written: writes the record.
+function(sag_install_record_ends record)
+    # CMAKE_INSTALL_MANIFEST_FILES joins the files with ';', and the prefix
+    # holds none: split it at each, never as a list, which a '[' in a path
+    # would keep from splitting.
+    set(rest "${CMAKE_INSTALL_MANIFEST_FILES}")
+    set(files)
+    while(NOT rest STREQUAL "")
+        string(FIND "${rest}" ";" semicolon)
+        if(semicolon EQUAL -1)
+            set(file "${rest}")
+            set(rest "")
+        else()
+            string(SUBSTRING "${rest}" 0 ${semicolon} file)
+            math(EXPR semicolon "${semicolon} + 1")
+            string(SUBSTRING "${rest}" ${semicolon} -1 rest)
+        endif()
+        if(NOT file STREQUAL "")
+            string(HEX "$ENV{DESTDIR}${file}" hex)
+            list(APPEND files ${hex})
+        endif()
+    endwhile()
+    set(folders ${sag_install_made})
+    list(REMOVE_DUPLICATES files)
+    list(REMOVE_DUPLICATES folders)
+    # Every link on the way to a file or folder of the install, such as a
+    # home folder that is a link: the uninstall goes through these, and
+    # through no other.
+    set(links)
+    foreach(hex IN LISTS files folders)
+        sag_path_from_hex(${hex} path)
+        sag_parent_folder("${path}" path)
+        while(NOT path STREQUAL "")
+            if(IS_SYMLINK "${path}")
+                string(HEX "${path}" link)
+                list(APPEND links ${link})
+            endif()
+            sag_parent_folder("${path}" path)
+        endwhile()
+    endforeach()
+    list(REMOVE_DUPLICATES links)
+    set(content "")
+    foreach(kind file folder link)
+        foreach(hex IN LISTS ${kind}s)
+            string(APPEND content "${kind} ${hex}\n")
+        endforeach()
+    endforeach()
+    file(WRITE "${record}" "${content}")
 endfunction()

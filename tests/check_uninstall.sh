@@ -1,0 +1,226 @@
+#!/bin/bash
+# The uninstall target removes what cmake --install wrote and nothing else,
+# whatever bytes the prefix or the DESTDIR hold:
+#
+#   check_uninstall.sh CMAKE BUILD_DIR WORK BINDIR MANDIR DOCDIR SUFFIX
+#
+# Each prefix or stage of the table below is installed from BUILD_DIR into a
+# folder of its own under WORK, next to two files of the user's own (a and
+# b, what a list split or a glob would reach); the user adds files of their
+# own into the install's folders, and the uninstall must leave exactly those
+# and take every installed file away. Or the install is refused, with
+# nothing written. Then the folder of the install that is now a link, a file
+# of the install that is now a link, uninstalling twice, and a missing or
+# unreadable record. A run that passes takes away what it made, file by file;
+# one that fails leaves its folder under WORK to look at.
+set -euo pipefail
+cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
+build=$(cd "$build" && pwd)
+record=$build/install_record.txt
+mkdir -p "$base"
+work=$(mktemp -d "$base/run.XXXXXX")
+# A record already in the build folder (the package check's, say) is put
+# aside while the cases run, and back afterwards.
+saved=$work/record-before
+[ ! -e "$record" ] || mv -- "$record" "$saved"
+restore_record() {
+    [ ! -e "$saved" ] || mv -f -- "$saved" "$record"
+}
+trap restore_record EXIT
+
+fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+installed=("$bindir/flatsag" "$bindir/hangsag" "$mandir/man1/flatsag.1$suffix"
+    "$mandir/man1/hangsag.1$suffix" "$docdir/changelog$suffix" "$docdir/copyright")
+
+# What a folder holds, every path under it, NUL-terminated and sorted.
+holds() {
+    (cd "$1" && find . -mindepth 1 -print0 | sort -z)
+}
+# Every folder on the way to each path given, and the path.
+with_folders() {
+    local path
+    for path in "$@"; do
+        while [ "$path" != . ]; do
+            printf './%s\0' "$path"
+            # dirname, keeping a trailing newline of the folder's name
+            path=$(dirname -- "$path"; printf x)
+            path=${path%$'\nx'}
+        done
+    done | sort -zu
+}
+# FOLDER must hold exactly the paths given after it, and the folders on
+# their way.
+expect_holds() {
+    local folder=$1 what=$2
+    shift 2
+    if ! cmp -s <(holds "$folder") <(with_folders "$@"); then
+        printf 'FAIL: %s; %q holds:\n' "$what" "$folder" >&2
+        holds "$folder" | xargs -0 -r printf '  %q\n' >&2
+        printf 'and should hold:\n' >&2
+        with_folders "$@" | xargs -0 -r printf '  %q\n' >&2
+        exit 1
+    fi
+}
+
+# cmake --install in the folder HERE, with DESTDIR set if a stage is given;
+# its output in $out.
+install() {
+    local prefix=$1 stage=$2 here=$3
+    if [ -n "$stage" ]; then
+        out=$(cd "$here" && DESTDIR=$stage "$cmake" --install "$build" --prefix "$prefix" 2>&1)
+    else
+        out=$(cd "$here" && env -u DESTDIR "$cmake" --install "$build" --prefix "$prefix" 2>&1)
+    fi
+}
+uninstall() {
+    out=$("$cmake" --build "$build" --target uninstall 2>&1)
+}
+
+# The table: a name for the case, the prefix, and the stage (DESTDIR) or
+# nothing, in the case's own folder (given so, relative to it, where it
+# begins with ./); whether the install is refused.
+cases=(
+    "brackets|tools [v1]||installed"
+    "stage with brackets|/usr/local|stage[x]|installed"
+    "a lone [|[tools||installed"
+    "a lone ]|tools]||installed"
+    "star|*||installed"
+    "question mark|?||installed"
+    "list separator|a;b||refused"
+    "stage with a list separator|/usr/local|a;b|refused"
+    "space|my tools||installed"
+    "newline|my"$'\n'"tools||installed"
+    "backslash|my\\tools||refused"
+    "relative prefix|./tools||refused"
+    "relative stage|/usr/local|./stage|refused"
+    "non-UTF-8 byte|caf"$'\xe9'"||installed"
+    "stage with a non-UTF-8 byte and a newline|/opt/caf"$'\xe9'"|st"$'\n'"age||installed"
+)
+n=0
+for entry in "${cases[@]}"; do
+    # By hand, not with read, which stops at a newline.
+    name=${entry%%|*} rest=${entry#*|}
+    prefix=${rest%%|*} rest=${rest#*|}
+    stage=${rest%%|*} outcome=${rest#*|}
+    n=$((n + 1))
+    here=$work/case$n
+    mkdir "$here"
+    echo "the user's a" >"$here/a"
+    echo "the user's b" >"$here/b"
+    if [ -n "$stage" ]; then
+        root=$stage$prefix
+        [ "${stage#./}" != "$stage" ] || stage=$here/$stage
+        prefix_path=$prefix
+    else
+        root=$prefix
+        prefix_path=$prefix
+        [ "${prefix#./}" != "$prefix" ] || prefix_path=$here/$prefix
+    fi
+    if install "$prefix_path" "$stage" "$here"; then status=0; else status=$?; fi
+    if [ "$outcome" = refused ]; then
+        [ "$status" != 0 ] || fail "$name: the install was not refused"
+        grep -q "Refusing to install" <<<"$out" || fail "$name: the refusal says: $out"
+        expect_holds "$here" "$name: the refused install wrote" a b
+        [ "$(cat "$here/a")" = "the user's a" ] || fail "$name: a changed"
+        [ ! -e "$record" ] || fail "$name: the refused install wrote a record"
+        rm -- "$here/a" "$here/b"
+        rmdir -- "$here"
+        continue
+    fi
+    [ "$status" = 0 ] || fail "$name: the install failed: $out"
+    files=()
+    for file in "${installed[@]}"; do files+=("$root/$file"); done
+    expect_holds "$here" "$name: installed" a b "${files[@]}"
+    echo "the user's script" >"$here/$root/$bindir/my-script"
+    echo "the user's notes" >"$here/$root/$docdir/my-notes"
+    mine=("$root/$bindir/my-script" "$root/$docdir/my-notes")
+    uninstall || fail "$name: the uninstall failed: $out"
+    expect_holds "$here" "$name: uninstalled" a b "${mine[@]}"
+    [ "$(cat "$here/$root/$bindir/my-script")" = "the user's script" ] ||
+        fail "$name: the user's script changed"
+    # The folders the install made stay while they hold the user's files,
+    # and the record with them; uninstalling again removes nothing.
+    uninstall || fail "$name: the second uninstall failed: $out"
+    grep -q "Nothing to uninstall" <<<"$out" || fail "$name: the second uninstall says: $out"
+    expect_holds "$here" "$name: uninstalled twice" a b "${mine[@]}"
+    # Once they are empty, the next uninstall takes the folders the install
+    # made away, the stage too, and the record with them.
+    rm -- "$here/${mine[0]}" "$here/${mine[1]}"
+    uninstall || fail "$name: the third uninstall failed: $out"
+    expect_holds "$here" "$name: uninstalled, the user's files gone" a b
+    [ ! -e "$record" ] || fail "$name: the record stays after everything is gone"
+    [ "$(cat "$here/a")" = "the user's a" ] || fail "$name: a changed"
+    rm -- "$here/a" "$here/b"
+    rmdir -- "$here"
+done
+
+# A folder the install made, replaced by a link to a folder of the user's
+# own holding files by the installed names, and an installed file replaced by
+# a link to a file of the user's: the uninstall removes the link to the
+# file, neither the link to the folder nor anything it leads to, and says
+# so.
+here=$work/links
+mkdir "$here"
+install "$here/prefix" "" "$here" || fail "the install for the links failed: $out"
+mkdir "$here/mine"
+for file in "changelog$suffix" copyright my-notes; do
+    echo "the user's $file" >"$here/mine/$file"
+    rm -f -- "$here/prefix/$docdir/$file"
+done
+rmdir -- "$here/prefix/$docdir"
+ln -s -- "$here/mine" "$here/prefix/$docdir"
+echo "the user's tool" >"$here/mine-tool"
+rm -- "$here/prefix/$bindir/flatsag"
+ln -s -- "$here/mine-tool" "$here/prefix/$bindir/flatsag"
+if uninstall; then fail "the uninstall that left a link did not say so by its status: $out"; fi
+grep -qF "Leaving $here/prefix/$docdir alone: the install made it a folder, and it is a link now" \
+    <<<"$out" || fail "the uninstall did not say it left the link: $out"
+expect_holds "$here" "uninstalled, with links" "prefix/$docdir" mine-tool \
+    "mine/changelog$suffix" mine/copyright mine/my-notes
+[ -L "$here/prefix/$docdir" ] || fail "the link to the user's folder is gone"
+for file in "changelog$suffix" copyright my-notes; do
+    [ "$(cat "$here/mine/$file")" = "the user's $file" ] || fail "the user's $file changed"
+done
+[ -e "$record" ] || fail "the record is gone while the link is left"
+rm -- "$here/prefix/$docdir"
+uninstall || fail "the uninstall after the link went failed: $out"
+expect_holds "$here" "uninstalled, the link gone" mine-tool \
+    "mine/changelog$suffix" mine/copyright mine/my-notes
+rm -- "$here/mine-tool" "$here/mine/changelog$suffix" "$here/mine/copyright" "$here/mine/my-notes"
+rmdir -- "$here/mine" "$here"
+
+# A prefix reached through a link that was there at the install, as a home
+# folder may be: the uninstall goes through it and takes everything away.
+here=$work/linked
+mkdir "$here" "$here/real"
+ln -s -- "$here/real" "$here/home"
+install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
+uninstall || fail "the uninstall through a link failed: $out"
+expect_holds "$here" "uninstalled through a link" home real
+rm -- "$here/home"
+rmdir -- "$here/real" "$here"
+
+# No record: nothing to do, and said.
+[ ! -e "$record" ] || fail "a record is left"
+uninstall || fail "the uninstall with no record failed: $out"
+grep -q "Nothing to uninstall: no install is recorded" <<<"$out" ||
+    fail "the uninstall with no record says: $out"
+
+# A record this uninstall cannot read, such as one naming its paths as
+# they are: it removes nothing and says so.
+here=$work/unreadable
+mkdir "$here"
+echo "the user's file" >"$here/file"
+printf 'file %s\n' "$here/file" >"$record"
+uninstall || fail "the uninstall with an unreadable record failed: $out"
+grep -q "cannot read" <<<"$out" || fail "the uninstall with an unreadable record says: $out"
+expect_holds "$here" "the unreadable record" file
+rm -- "$record" "$here/file"
+rmdir -- "$here"
+restore_record
+rmdir -- "$work"
+echo "every case passed"

@@ -200,7 +200,7 @@ function layout(figure, top, left, bottomLines, a, b, scale, upLabelLength) {
 // Where each label of the elements goes: element 0, the last, and every 5th,
 // or else every 10th, where they fit beside the line without meeting one
 // another or an element; each label on the outer side of the bow, or else
-// on the other.
+// on the other, or further out.
 function elementLabels(points, drawn, plot) {
     const last = points.length - 1;
     const obstacles = drawn.filter((i) => points[i]).map((i) => {
@@ -224,8 +224,8 @@ function elementLabels(points, drawn, plot) {
         }
         const width = String(i).length * 7.5 + 2;
         const height = 13;
-        for (const side of [1, -1]) {
-            const reach = 7 + Math.abs(nx) * width / 2 + Math.abs(ny) * height / 2;
+        for (const [side, further] of [[1, 0], [-1, 0], [1, 14], [-1, 14]]) {
+            const reach = 7 + further + Math.abs(nx) * width / 2 + Math.abs(ny) * height / 2;
             const x = Math.min(Math.max(cx + side * nx * reach, plot.x1 + width / 2), plot.x2 - width / 2);
             const y = Math.min(Math.max(cy + side * ny * reach, plot.y1 + height / 2), plot.y2 - height / 2);
             const box = { x1: x - width / 2, y1: y - height / 2, x2: x + width / 2, y2: y + height / 2 };
@@ -452,8 +452,8 @@ export function drawArray(svg, elements, view, describe, width) {
             tabindex: 0, role: 'img', 'aria-label': description, 'data-index': e.index,
         };
         if (points[i]) {
-            attributes.cx = px(points[i][0]);
-            attributes.cy = px(points[i][1]);
+            // At full precision: the positions are the drawing's claim.
+            [attributes.cx, attributes.cy] = points[i];
         } else {
             attributes.visibility = 'hidden';
             attributes.tabindex = -1;
@@ -469,7 +469,7 @@ export function drawArray(svg, elements, view, describe, width) {
     // Element 0 again, on top of any element drawn at its point.
     if (points[0]) {
         svg.append(element('circle', {
-            class: 'first-mark', cx: px(points[0][0]), cy: px(points[0][1]), r: 7, 'aria-hidden': 'true', 'pointer-events': 'none',
+            class: 'first-mark', cx: points[0][0], cy: points[0][1], r: 7, 'aria-hidden': 'true', 'pointer-events': 'none',
         }));
     }
     const numbers = element('g', { class: 'numbers', 'aria-hidden': 'true' });

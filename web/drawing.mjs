@@ -222,7 +222,7 @@ function elementLabels(points, drawn, plot) {
         if (nx * (cx - centre[0]) + ny * (cy - centre[1]) < 0) {
             [nx, ny] = [-nx, -ny];
         }
-        const width = String(i).length * 7.5 + 2;
+        const width = (i === 0 ? firstText : String(i)).length * 7.5 + 2;
         const height = 13;
         for (const [side, further] of [[1, 0], [-1, 0], [1, 14], [-1, 14]]) {
             const reach = 7 + further + Math.abs(nx) * width / 2 + Math.abs(ny) * height / 2;
@@ -238,11 +238,19 @@ function elementLabels(points, drawn, plot) {
         }
         return null;
     };
-    const ends = last > 0 ? [0, last] : [0];
+    // Elements drawn where element 0 is are not numbered apart; the last,
+    // if it is one of them, is named in element 0's number.
+    const atFirst = (i) => points[i] && points[0] && Math.round(points[i][0] * 10) === Math.round(points[0][0] * 10)
+        && Math.round(points[i][1] * 10) === Math.round(points[0][1] * 10);
+    const firstText = last > 0 && atFirst(last) ? `0, ${last}` : '0';
+    const ends = last > 0 && !atFirst(last) ? [0, last] : [0];
+    const named = (labels) => labels.map((label) => ({ ...label, text: label.index === 0 ? firstText : String(label.index) }));
     for (const every of [5, 10]) {
         const wanted = [...ends];
         for (let i = every; i < last; i += every) {
-            wanted.push(i);
+            if (!atFirst(i)) {
+                wanted.push(i);
+            }
         }
         const placed = [];
         for (const i of wanted.filter((k) => points[k])) {
@@ -253,7 +261,7 @@ function elementLabels(points, drawn, plot) {
             placed.push(label);
         }
         if (placed.length === wanted.filter((k) => points[k]).length) {
-            return placed;
+            return named(placed);
         }
     }
     // Not even every 10th: the ends, where they fit.
@@ -264,7 +272,7 @@ function elementLabels(points, drawn, plot) {
             placed.push(label);
         }
     }
-    return placed;
+    return named(placed);
 }
 
 // The readout: the description of the element pointed at or focused, in a
@@ -366,7 +374,24 @@ export function drawArray(svg, elements, view, describe, width) {
         notes.push('The elements lie closer together than a billionth of their distance from 0: at this scale they meet.');
     }
 
-    const top = margin.top + 17 * notes.length;
+    // The title and the notes above the plot, each on as many lines as it
+    // takes at the figure's width.
+    const wrap = (text) => {
+        const room = Math.max(12, Math.floor((figure - 8) / labelCharWidth));
+        const lines = [''];
+        for (const word of text.split(' ')) {
+            const line = lines.at(-1);
+            if (line !== '' && line.length + 1 + word.length > room) {
+                lines.push(word);
+            } else {
+                lines[lines.length - 1] = line === '' ? word : `${line} ${word}`;
+            }
+        }
+        return lines;
+    };
+    const titleLines = wrap(view.title);
+    const noteLines = notes.flatMap(wrap);
+    const top = margin.top + 17 * (noteLines.length + titleLines.length - 1);
     // The layout for the default margin, and again for the one its vertical
     // axis's labels need, if wider; the horizontal axis's label on two
     // lines where it is wider than the plot.
@@ -393,7 +418,9 @@ export function drawArray(svg, elements, view, describe, width) {
 
     svg.setAttribute('viewBox', `0 0 ${px(figureWidth)} ${px(figureHeight)}`);
     svg.dataset.title = view.title;
-    svg.append(element('text', { class: 'title', x: left, y: 20 }, view.title));
+    const title = element('text', { class: 'title', x: titleLines.length > 1 ? 4 : left, y: 20 });
+    titleLines.forEach((line, i) => title.append(element('tspan', { x: titleLines.length > 1 ? 4 : left, dy: i === 0 ? 0 : 17 }, line)));
+    svg.append(title);
     svg.append(element('rect', {
         class: 'plot', x: left, y: plotTop, width: px(plotWidth), height: px(plotHeight),
     }));
@@ -429,8 +456,8 @@ export function drawArray(svg, elements, view, describe, width) {
         svg.append(element('line', { class: 'surface', x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
         svg.append(element('text', { class: 'surface-label', x: px(left + plotWidth - 4), y: px(at - 4), 'text-anchor': 'end' }, 'sea surface'));
     }
-    notes.forEach((note, i) => {
-        svg.append(element('text', { class: 'warning', x: left, y: 20 + 17 * (i + 1) }, note));
+    noteLines.forEach((note, i) => {
+        svg.append(element('text', { class: 'warning', x: titleLines.length > 1 ? 4 : left, y: 20 + 17 * (titleLines.length + i) }, note));
     });
 
     const points = elements.map((e, i) => (drawn.includes(i) ? [x(across[i]), y(up[i])] : null));
@@ -478,7 +505,7 @@ export function drawArray(svg, elements, view, describe, width) {
         numbers.append(element('text', {
             class: label.index === last && last > 0 ? 'number last' : label.index === 0 ? 'number first' : 'number',
             x: px(label.x), y: px(label.y + 4.5), 'text-anchor': 'middle',
-        }, String(elements[label.index].index)));
+        }, label.text));
     }
     svg.append(numbers);
 }
@@ -510,19 +537,13 @@ function savedStyle() {
     for (const sheet of document.styleSheets) {
         for (const rule of sheet.cssRules) {
             const selector = rule.selectorText;
-            if (!selector?.includes('#drawing') || /:hover|:focus|readout/.test(selector)) {
+            if (!/^#drawing(?![\w-])/.test(selector ?? '') || /,|:hover|:focus|readout/.test(selector)) {
                 continue;
             }
-            const declarations = [];
-            for (const name of rule.style) {
-                if (['display', 'width', 'height', 'outline', 'cursor', 'max-width', 'max-height'].includes(name)) {
-                    continue;
-                }
-                const value = rule.style.getPropertyValue(name)
-                    .replace(/var\((--[a-z-]+)\)/g, (match, colour) => colours.get(colour) ?? match);
-                declarations.push(`${name}: ${value};`);
-            }
-            rules.push(`${selector.replaceAll('#drawing', 'svg')} { ${declarations.join(' ')} }`);
+            const declarations = rule.style.cssText.split(/;\s*/)
+                .filter((d) => d !== '' && !/^(display|width|height|outline|cursor)\b/.test(d))
+                .map((d) => d.replace(/var\((--[a-z-]+)\)/g, (match, colour) => colours.get(colour) ?? match));
+            rules.push(`${selector.replace('#drawing', 'svg')} { ${declarations.join('; ')}; }`);
         }
     }
     return rules.join('\n');

@@ -402,8 +402,21 @@ async function checkDrawingText(drawn, what) {
                 }
             }
         }
-        return { across: boxes('#drawing .ticks .across'), up: boxes('#drawing .ticks .up'), broken };
+        // The grid covers the plot: no gap at its edges wider than a step.
+        const plot = document.querySelector('#drawing .plot');
+        const [left, top] = [Number(plot.getAttribute('x')), Number(plot.getAttribute('y'))];
+        const [right, bottom] = [left + Number(plot.getAttribute('width')), top + Number(plot.getAttribute('height'))];
+        const lines = [...document.querySelectorAll('#drawing .grid line')];
+        const at = (vertical) => lines.filter((l) => (l.getAttribute('x1') === l.getAttribute('x2')) === vertical)
+            .map((l) => Number(l.getAttribute(vertical ? 'x1' : 'y1'))).sort((p, q) => p - q);
+        const gaps = (positions, low, high) => {
+            const step = positions.length > 1 ? positions[1] - positions[0] : 0;
+            return positions.length < 2 || positions[0] - low > step * 1.01 || high - positions.at(-1) > step * 1.01;
+        };
+        const uncovered = [gaps(at(true), left, right) ? 'across' : '', gaps(at(false), top, bottom) ? 'up' : ''].filter((a) => a);
+        return { across: boxes('#drawing .ticks .across'), up: boxes('#drawing .ticks .up'), broken, uncovered };
     });
+    expectEqual(found.uncovered, [], `${what}: axes whose grid leaves part of the plot bare`);
     for (const axis of ['across', 'up']) {
         const labels = found[axis];
         if (labels.length < 2) {
@@ -459,8 +472,8 @@ for (const width of [1280, 360]) {
             const mark = svg.querySelector('.first-mark');
             return {
                 axisLabels: [...svg.querySelectorAll('.axis-label')].map((t) => t.textContent),
-                warnings: [...svg.querySelectorAll('.warning')].map((t) => t.textContent),
-                numbers: [...svg.querySelectorAll('.numbers text')].map((t) => t.textContent),
+                warnings: [[...svg.querySelectorAll('.warning')].map((t) => t.textContent).join(' ')].filter((t) => t !== ''),
+                numbers: [...svg.querySelectorAll('.numbers text')].flatMap((t) => t.textContent.split(', ')),
                 count: elements.length,
                 firstOnTop: mark !== null && mark.compareDocumentPosition(svg.querySelector('.elements')) === Node.DOCUMENT_POSITION_PRECEDING
                     && mark.getAttribute('cx') === elements[0].getAttribute('cx') && mark.getAttribute('cy') === elements[0].getAttribute('cy')

@@ -544,15 +544,18 @@ for (const width of [1280, 360]) {
             expectEqual(marks.svgTabIndex < 0, true, `${what}: the drawing itself out of the Tab order`);
         }
     }
-    // A phone: the drawing comes before the fields, and the first field is
-    // in sight with the drawing's top.
+    // A phone: typing into the last field, a user sees it and the whole
+    // drawing at once, neither over the other.
     if (width === 360) {
+        await typeInto(drawn, '#argument-5', '12');
         const place = await drawn.evaluate(() => ({
-            drawing: document.getElementById('drawing').getBoundingClientRect().top,
-            field: document.getElementById('argument-1').getBoundingClientRect().bottom,
+            drawing: document.getElementById('drawing').getBoundingClientRect().toJSON(),
+            field: document.getElementById('argument-5').getBoundingClientRect().toJSON(),
+            screen: innerHeight,
         }));
-        if (!(place.drawing < place.field && place.field - place.drawing <= 900)) {
-            fail(`at 360 px, the drawing's top at ${place.drawing} and the first field's bottom at ${place.field}`);
+        const { drawing: d, field: f, screen } = place;
+        if (!(d.top >= 0 && d.bottom <= screen && f.top >= d.bottom - 1 && f.bottom <= screen)) {
+            fail(`at 360 px, typing: the drawing from ${d.top} to ${d.bottom}, the field from ${f.top} to ${f.bottom}, the screen ${screen} high`);
         }
     }
     await drawn.close();

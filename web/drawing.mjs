@@ -154,16 +154,19 @@ function viewLow(middle, shown, scale) {
     return low;
 }
 
-// The figure's layout for a left margin: its size, scale and ticks.
+// The figure's layout, for a figure width, the plot's top and left edges,
+// the lines of the horizontal axis's label, the extents a (across) and b
+// (up) in units of scale, and the length of the vertical axis's label: the
+// figure's size, its scale and its ticks.
 function layout(figure, top, left, bottomLines, a, b, scale, upLabelLength) {
     const plotWidth = Math.min(Math.max(figure - left - margin.right, 200), 720);
     // One scale for both axes: the data's extents, padded, in a box no more
-    // than 1.6 times as tall as it is wide, nor less than half, nor taller
-    // than a laptop's screen, and tall enough for its axis label; the axis
-    // with room to spare shows more around the data.
-    // All at one point: about a metre around it. And never less than a
-    // billionth of the largest coordinate, which is about as fine as a
-    // double resolves it.
+    // than 1.6 times as tall as it is wide (on a phone, no taller than
+    // wide), nor less than half, nor taller than a laptop's screen, and tall
+    // enough for its axis label; the axis with room to spare shows more
+    // around the data. All at one point: about a metre around it. And never
+    // less than a billionth of the largest coordinate, which is about as
+    // fine as a double resolves it.
     const largest = Math.max(Math.max(a.size, b.size) || 4 / scale, 1e-9);
     const shownAcross = Math.max(a.size, largest / 4) * 1.16;
     const shownUp = Math.max(b.size, largest / 4) * 1.16;
@@ -289,7 +292,7 @@ function showReadout(svg, target) {
     const room = Math.max(10, Math.floor((figureWidth - 20) / 7.5));
     const lines = target.getAttribute('aria-label').split(/: |, /)
         .flatMap((part) => part.match(new RegExp(`.{1,${room}}`, 'g')) ?? ['']);
-    const box = element('g', { class: 'readout', 'aria-hidden': 'true' });
+    const box = element('g', { class: 'readout', 'aria-hidden': 'true', 'pointer-events': 'none' });
     const rect = element('rect', { rx: 4 });
     const text = element('text', {});
     lines.forEach((line, i) => {
@@ -499,7 +502,7 @@ export function drawArray(svg, elements, view, describe, width) {
             class: 'first-mark', cx: points[0][0], cy: points[0][1], r: 7, 'aria-hidden': 'true', 'pointer-events': 'none',
         }));
     }
-    const numbers = element('g', { class: 'numbers', 'aria-hidden': 'true' });
+    const numbers = element('g', { class: 'numbers', 'aria-hidden': 'true', 'pointer-events': 'none' });
     const plot = { x1: left, y1: plotTop, x2: left + plotWidth, y2: plotBottom };
     for (const label of elementLabels(points, drawn, plot)) {
         numbers.append(element('text', {

@@ -582,6 +582,14 @@ for (const width of [1280, 360]) {
             fail(`Tab never reaches ${id}: ${stops.join(', ')}`);
         }
     }
+    // Pointing at an element shows it in the readout beside it, over the
+    // element focused.
+    await tabbed.$eval('#drawing [data-index="0"]', (e) => e.focus());
+    await tabbed.hover('#drawing [data-index="2"]');
+    expectEqual(await tabbed.$eval('#drawing .readout', (e) => [...e.querySelectorAll('tspan')].map((t) => t.textContent)),
+        (({ x, y, z }) => ['element 2', `x ${x} m`, `y ${y} m`, `z ${z} m`])(
+            printedElements('flatsag', runNative('flatsag', ['3', '5', '50', '10', '0', '2']).stdout)[2]),
+        'the readout of the element pointed at');
     await tabbed.close();
 }
 

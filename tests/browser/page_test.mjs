@@ -14,6 +14,8 @@
 // - the page's WASI gives exactly the functions the module imports;
 // - it works from file:// and from a web server, and makes no network
 //   request at all;
+// - the drawing's tick labels, marks, readout, sea surface and saved
+//   files hold at every scale (the block near the end);
 // - it is usable from the keyboard alone, and axe-core finds no
 //   accessibility violation, in the light and the dark scheme and 360 px
 //   wide;
@@ -590,6 +592,10 @@ for (const width of [1280, 360]) {
         (({ x, y, z }) => ['element 2', `x ${x} m`, `y ${y} m`, `z ${z} m`])(
             printedElements('flatsag', runNative('flatsag', ['3', '5', '50', '10', '0', '2']).stdout)[2]),
         'the readout of the element pointed at');
+    // After a refusal there is no drawing to save.
+    await changeFragment(tabbed, fragment('flatsag', ['3', '0', '0', '1', '0', '9']), (hash) => { location.hash = hash; });
+    expectEqual(await tabbed.$$eval('.save-drawing', (buttons) => buttons.map((b) => b.disabled)), [true, true],
+        'the save buttons after a refusal');
     await tabbed.close();
 }
 

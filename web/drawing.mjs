@@ -7,14 +7,31 @@
 // coordinates (data-x, data-y, data-z, or data-depth, data-range), focusable,
 // with its description as its title and its accessible name. The printed
 // text is the truth drawn: a coordinate is the number that text reads as.
+// Element 0 is the larger, in the first element's colour, and drawn again on
+// top of the others; the last is a ring; both are numbered, and so is every
+// 5th or 10th element where there is room. The element pointed at or focused
+// is described in a box beside it.
+//
+// The drawing can also be saved, as it stands, as an SVG or PNG file in the
+// light scheme (saveDrawing).
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
 // The figure's margins and tick spacing, in CSS pixels: the figure is drawn
 // to the width it has on the page, so its text keeps its size on a phone.
-const margin = { left: 78, right: 16, top: 14, bottom: 58 };
+// The left margin grows to the widest label on the vertical axis.
+const margin = { left: 78, right: 16, top: 34, bottom: 58 };
 const minTickSpacing = 44;
 const maxPlotHeight = 640;
+// What a character of the figure's text takes at most, across, in the tick
+// labels' 13 px and the axis labels' 14 px, with room to spare: text is
+// measured this way, not by the browser, so that drawing never makes the
+// browser lay the page out.
+const tickCharWidth = 8.5;
+const labelCharWidth = 8.6;
+// A tick label this long, or longer, is written relative to an offset.
+const longTickLabel = 7;
+const largestDouble = Number.MAX_VALUE;
 
 function element(name, attributes = {}, text = null) {
     const node = document.createElementNS(svgNamespace, name);
@@ -26,6 +43,9 @@ function element(name, attributes = {}, text = null) {
     }
     return node;
 }
+
+// A number as an SVG attribute takes it: rounded to a hundredth of a pixel.
+const px = (value) => Math.round(value * 100) / 100;
 
 // The smallest of 1, 2 and 5 times a power of ten that is at least value.
 function niceStep(value) {
@@ -51,6 +71,67 @@ function tickLabel(value, step) {
     return value.toExponential(2).replace(/\.?0+e/, 'e');
 }
 
+// An offset, a multiple of step, in as few digits as say it exactly.
+function offsetText(value, step) {
+    const digits = Math.min(21, Math.max(1, Math.ceil(Math.log10(Math.abs(value) / step)) + 2));
+    return String(Number(value.toPrecision(digits)));
+}
+
+// How many times 10 divides the integer k (k = 0 counts as most).
+function tens(k) {
+    if (k === 0) {
+        return Infinity;
+    }
+    let count = 0;
+    while (k % 10 === 0 && count < 400) {
+        k /= 10;
+        count += 1;
+    }
+    return count;
+}
+
+// The ticks of one axis over [low, low + size], in units of scale, at
+// multiples k of step (metres in metres): each with its value in metres,
+// its label and where it lies in units of scale. Labels are the values where
+// those are short and all different; otherwise they are relative to one
+// tick's value, the offset, which the axis label then states once. A tick
+// beyond the largest double is none.
+function axisTicks(low, size, step, metres) {
+    const ticks = [];
+    for (let k = Math.ceil(low / step); k * step <= low + size && ticks.length < 200; ++k) {
+        const value = k * metres;
+        if (Number.isFinite(value)) {
+            ticks.push({ k, value });
+        }
+    }
+    const plain = ticks.map((t) => tickLabel(t.value, metres));
+    const widest = (labels) => Math.max(0, ...labels.map((label) => label.length));
+    const distinct = new Set(plain).size === plain.length;
+    let offset = null;
+    if (ticks.length > 0 && (!distinct || widest(plain) >= longTickLabel)) {
+        const base = ticks.reduce((best, t) => (tens(t.k) > tens(best.k) ? t : best));
+        const relative = ticks.map((t) => tickLabel((t.k - base.k) * metres, metres));
+        if (base.k !== 0 && (!distinct || widest(relative) < widest(plain))) {
+            offset = offsetText(base.value, metres);
+            ticks.forEach((t, i) => { t.label = relative[i]; });
+        }
+    }
+    if (offset === null) {
+        ticks.forEach((t, i) => { t.label = plain[i]; });
+    }
+    return { ticks, offset, widest: widest(ticks.map((t) => t.label)) };
+}
+
+// An axis label that names the offset its ticks are relative to, before its
+// unit: "x − 100000 (m), west to the left".
+function axisLabel(label, offset) {
+    if (offset === null) {
+        return label;
+    }
+    const relative = offset.startsWith('-') ? ` + ${offset.slice(1)}` : ` − ${offset}`;
+    return label.includes(' (m)') ? label.replace(' (m)', `${relative} (m)`) : label + relative;
+}
+
 // The extent of values, and its middle, in units of scale (so that
 // coordinates near the largest double do not overflow on the way).
 function extent(values, scale) {
@@ -59,87 +140,354 @@ function extent(values, scale) {
     return { low, high, size: high - low, middle: low / 2 + high / 2 };
 }
 
-// Draws elements into svg, replacing what it held. view names the printed
-// coordinate drawn across and the one drawn up, each with its label and
-// whether it grows the other way (to the left, or downward). describe(e)
-// gives an element's description. width is the figure's width on the page
-// in CSS pixels, or 0 where it is not yet known and is asked for: the figure
-// is drawn to that size, so that its text keeps its size.
-export function drawArray(svg, elements, view, describe, width) {
-    const figure = width || Math.round(svg.getBoundingClientRect().width) || 614;
-    svg.replaceChildren();
-    const plotWidth = Math.min(Math.max(figure - margin.left - margin.right, 200), 720);
-    const across = elements.map((e) => Number(e.printed[view.across.key]));
-    const up = elements.map((e) => Number(e.printed[view.up.key]));
+// The low end of a view of width shown around middle, moved, where it can
+// be, so that the view stays within the doubles (the data always does).
+function viewLow(middle, shown, scale) {
+    const limit = largestDouble / scale;
+    let low = middle - shown / 2;
+    if (low + shown > limit) {
+        low = limit - shown;
+    }
+    if (low < -limit) {
+        low = -limit;
+    }
+    return low;
+}
 
+// The figure's layout, for a figure width, the plot's top and left edges,
+// the lines of the horizontal axis's label, the extents a (across) and b
+// (up) in units of scale, and the length of the vertical axis's label: the
+// figure's size, its scale and its ticks.
+function layout(figure, top, left, bottomLines, a, b, scale, upLabelLength) {
+    const plotWidth = Math.min(Math.max(figure - left - margin.right, 200), 720);
     // One scale for both axes: the data's extents, padded, in a box no more
-    // than 1.6 times as tall as it is wide, nor less than half, nor taller
-    // than a laptop's screen; the axis with room to spare shows more around
-    // the data.
-    const scale = Math.max(...across.map(Math.abs), ...up.map(Math.abs)) || 1;
-    const a = extent(across, scale);
-    const b = extent(up, scale);
-    // All at one point: about a metre around it. And never less than a
-    // billionth of the largest coordinate, which is about as fine as a
-    // double resolves it.
+    // than 1.6 times as tall as it is wide (on a phone, no taller than
+    // wide), nor less than half, nor taller than a laptop's screen, and tall
+    // enough for its axis label; the axis with room to spare shows more
+    // around the data. All at one point: about a metre around it. And never
+    // less than a billionth of the largest coordinate, which is about as
+    // fine as a double resolves it.
     const largest = Math.max(Math.max(a.size, b.size) || 4 / scale, 1e-9);
     const shownAcross = Math.max(a.size, largest / 4) * 1.16;
     const shownUp = Math.max(b.size, largest / 4) * 1.16;
-    const plotHeight = Math.min(Math.max(plotWidth * shownUp / shownAcross, plotWidth / 2), plotWidth * 1.6, maxPlotHeight);
+    const tallest = figure < 600 ? plotWidth : plotWidth * 1.6;
+    const plotHeight = Math.max(
+        Math.min(Math.max(plotWidth * shownUp / shownAcross, plotWidth / 2), tallest, maxPlotHeight),
+        upLabelLength);
     const pixels = Math.min(plotWidth / shownAcross, plotHeight / shownUp);
-    const acrossLow = a.middle - plotWidth / pixels / 2;
-    const upLow = b.middle - plotHeight / pixels / 2;
-    const x = (value) => margin.left + (view.across.reversed
+    const acrossLow = viewLow(a.middle, plotWidth / pixels, scale);
+    const upLow = viewLow(b.middle, plotHeight / pixels, scale);
+
+    // Ticks at one step on both axes, a round number of metres, far enough
+    // apart that the labels across do not meet.
+    let metres = niceStep(minTickSpacing / pixels * scale);
+    let acrossTicks;
+    let upTicks;
+    for (let tries = 0; ; ++tries) {
+        const step = metres / scale;
+        acrossTicks = axisTicks(acrossLow, plotWidth / pixels, step, metres);
+        upTicks = axisTicks(upLow, plotHeight / pixels, step, metres);
+        if (step * pixels >= acrossTicks.widest * tickCharWidth + 8 || tries === 8) {
+            break;
+        }
+        metres = niceStep(metres * 1.5);
+    }
+    const bottom = margin.bottom + 17 * (bottomLines - 1);
+    return {
+        left, lines: bottomLines, plotWidth, plotHeight, pixels, acrossLow, upLow, acrossTicks, upTicks,
+        figureWidth: left + plotWidth + margin.right,
+        top, figureHeight: top + plotHeight + bottom,
+    };
+}
+
+// Where each label of the elements goes: element 0, the last, and every 5th,
+// or else every 10th, where they fit beside the line without meeting one
+// another or an element; each label on the outer side of the bow, or else
+// on the other, or further out.
+function elementLabels(points, drawn, plot) {
+    const last = points.length - 1;
+    const obstacles = drawn.filter((i) => points[i]).map((i) => {
+        const [cx, cy] = points[i];
+        return { x1: cx - 5, y1: cy - 5, x2: cx + 5, y2: cy + 5 };
+    });
+    const meets = (p, q) => p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2;
+    const centre = drawn.reduce(([sx, sy], i) => [sx + points[i][0] / drawn.length, sy + points[i][1] / drawn.length], [0, 0]);
+    const place = (i, placed) => {
+        const [cx, cy] = points[i];
+        const before = points[i - 1] ?? points[i];
+        const after = points[i + 1] ?? points[i];
+        let [dx, dy] = [after[0] - before[0], after[1] - before[1]];
+        let length = Math.hypot(dx, dy);
+        if (length === 0) {
+            [dx, dy, length] = [1, 0, 1];
+        }
+        let [nx, ny] = [-dy / length, dx / length];
+        if (nx * (cx - centre[0]) + ny * (cy - centre[1]) < 0) {
+            [nx, ny] = [-nx, -ny];
+        }
+        const width = (i === 0 ? firstText : String(i)).length * 7.5 + 2;
+        const height = 13;
+        for (const [side, further] of [[1, 0], [-1, 0], [1, 14], [-1, 14]]) {
+            const reach = 7 + further + Math.abs(nx) * width / 2 + Math.abs(ny) * height / 2;
+            const x = Math.min(Math.max(cx + side * nx * reach, plot.x1 + width / 2), plot.x2 - width / 2);
+            const y = Math.min(Math.max(cy + side * ny * reach, plot.y1 + height / 2), plot.y2 - height / 2);
+            const box = { x1: x - width / 2, y1: y - height / 2, x2: x + width / 2, y2: y + height / 2 };
+            const own = { x1: cx - 5, y1: cy - 5, x2: cx + 5, y2: cy + 5 };
+            const clear = !placed.some((p) => meets(p.box, box))
+                && !obstacles.some((o) => meets(o, box) && !(o.x1 === own.x1 && o.y1 === own.y1));
+            if (clear) {
+                return { index: i, x, y, box };
+            }
+        }
+        return null;
+    };
+    // Elements drawn where element 0 is are not numbered apart; the last,
+    // if it is one of them, is named in element 0's number.
+    const atFirst = (i) => points[i] && points[0] && Math.round(points[i][0] * 10) === Math.round(points[0][0] * 10)
+        && Math.round(points[i][1] * 10) === Math.round(points[0][1] * 10);
+    const firstText = last > 0 && atFirst(last) ? `0, ${last}` : '0';
+    const ends = last > 0 && !atFirst(last) ? [0, last] : [0];
+    const named = (labels) => labels.map((label) => ({ ...label, text: label.index === 0 ? firstText : String(label.index) }));
+    for (const every of [5, 10]) {
+        const wanted = [...ends];
+        for (let i = every; i < last; i += every) {
+            if (!atFirst(i)) {
+                wanted.push(i);
+            }
+        }
+        const placed = [];
+        for (const i of wanted.filter((k) => points[k])) {
+            const label = place(i, placed);
+            if (label === null) {
+                break;
+            }
+            placed.push(label);
+        }
+        if (placed.length === wanted.filter((k) => points[k]).length) {
+            return named(placed);
+        }
+    }
+    // Not even every 10th: the ends, where they fit.
+    const placed = [];
+    for (const i of ends.filter((k) => points[k])) {
+        const label = place(i, placed);
+        if (label !== null) {
+            placed.push(label);
+        }
+    }
+    return named(placed);
+}
+
+// The readout: the description of the element pointed at or focused, in a
+// box beside it, a line for each of its parts.
+const readoutListening = new WeakSet();
+function showReadout(svg, target) {
+    svg.querySelector('.readout')?.remove();
+    if (!target) {
+        return;
+    }
+    // A part too long for the figure (a coordinate near the largest double
+    // has 309 digits) runs on over lines of its own.
+    const [, , figureWidth, figureHeight] = svg.getAttribute('viewBox').split(' ').map(Number);
+    const room = Math.max(10, Math.floor((figureWidth - 20) / 7.5));
+    const lines = target.getAttribute('aria-label').split(/: |, /)
+        .flatMap((part) => part.match(new RegExp(`.{1,${room}}`, 'g')) ?? ['']);
+    const box = element('g', { class: 'readout', 'aria-hidden': 'true', 'pointer-events': 'none' });
+    const rect = element('rect', { rx: 4 });
+    const text = element('text', {});
+    lines.forEach((line, i) => {
+        text.append(element('tspan', { x: 0, dy: i === 0 ? '1em' : '1.25em', class: i === 0 ? 'head' : '' }, line));
+    });
+    box.append(rect, text);
+    svg.append(box);
+    const size = text.getBBox();
+    const cx = Number(target.getAttribute('cx'));
+    const cy = Number(target.getAttribute('cy'));
+    const width = size.width + 12;
+    const height = size.height + 8;
+    let x = cx + 12;
+    if (x + width > figureWidth - 2) {
+        x = Math.max(2, cx - 12 - width);
+    }
+    const y = Math.min(Math.max(cy - height / 2, 2), figureHeight - height - 2);
+    rect.setAttribute('width', px(width));
+    rect.setAttribute('height', px(height));
+    text.setAttribute('transform', `translate(6 ${px(4 - size.y)})`);
+    for (const span of text.children) {
+        span.setAttribute('x', 0);
+    }
+    box.setAttribute('transform', `translate(${px(x)} ${px(y)})`);
+}
+function listenForReadout(svg) {
+    if (readoutListening.has(svg)) {
+        return;
+    }
+    readoutListening.add(svg);
+    const elementOf = (node) => node?.closest?.('[data-index]') ?? null;
+    svg.addEventListener('pointerover', (event) => showReadout(svg, elementOf(event.target)));
+    svg.addEventListener('focusin', (event) => showReadout(svg, elementOf(event.target)));
+    svg.addEventListener('pointerout', (event) => {
+        if (elementOf(event.target)) {
+            showReadout(svg, elementOf(document.activeElement));
+        }
+    });
+    svg.addEventListener('focusout', () => showReadout(svg, null));
+}
+
+// Draws elements into svg, replacing what it held. view names the printed
+// coordinate drawn across and the one drawn up, each with its label and
+// whether it grows the other way (to the left, or downward), and the
+// drawing's title. describe(e) gives an element's description. width is the
+// figure's width on the page in CSS pixels, or 0 where it is not yet known
+// and is asked for: the figure is drawn to that size, so that its text keeps
+// its size.
+export function drawArray(svg, elements, view, describe, width) {
+    const figure = width || Math.round(svg.getBoundingClientRect().width) || 614;
+    svg.replaceChildren();
+    listenForReadout(svg);
+    const across = elements.map((e) => Number(e.printed[view.across.key]));
+    const up = elements.map((e) => Number(e.printed[view.up.key]));
+    // An element whose printed coordinates are no finite number has no
+    // place in the figure: it is kept, with its coordinates, but not shown.
+    const drawn = elements.map((e, i) => i).filter((i) => Number.isFinite(across[i]) && Number.isFinite(up[i]));
+    const notes = [];
+    if (drawn.length < elements.length) {
+        const count = elements.length - drawn.length;
+        notes.push(count === 1 ? 'One element is not drawn: its coordinates are no finite number.'
+            : `${count} elements are not drawn: their coordinates are no finite number.`);
+    }
+    // Elements above the sea surface, in a section by depth.
+    const above = view.up.key === 'depth' ? drawn.filter((i) => up[i] < 0).length : 0;
+    if (above > 0) {
+        notes.push(above === 1 ? 'One element lies above the sea surface (negative depth).'
+            : `${above} elements lie above the sea surface (negative depth).`);
+    }
+    if (drawn.length === 0) {
+        notes.push('There is nothing to draw.');
+    }
+    const drawnAcross = drawn.map((i) => across[i]);
+    const drawnUp = drawn.map((i) => up[i]);
+    const scale = Math.max(0, ...drawnAcross.map(Math.abs), ...drawnUp.map(Math.abs)) || 1;
+    const a = drawn.length > 0 ? extent(drawnAcross, scale) : { low: 0, high: 0, size: 0, middle: 0 };
+    const b = drawn.length > 0 ? extent(drawnUp, scale) : { low: 0, high: 0, size: 0, middle: 0 };
+    // A spread finer than a billionth of the largest coordinate is finer
+    // than the figure's scale, which a double must resolve: say so.
+    const spread = Math.max(a.size, b.size);
+    if (spread > 0 && spread < 1e-9) {
+        notes.push('The elements lie closer together than a billionth of their distance from 0: at this scale they meet.');
+    }
+
+    // The title and the notes above the plot, each on as many lines as it
+    // takes at the figure's width.
+    const wrap = (text) => {
+        const room = Math.max(12, Math.floor((figure - 8) / labelCharWidth));
+        const lines = [''];
+        for (const word of text.split(' ')) {
+            const line = lines.at(-1);
+            if (line !== '' && line.length + 1 + word.length > room) {
+                lines.push(word);
+            } else {
+                lines[lines.length - 1] = line === '' ? word : `${line} ${word}`;
+            }
+        }
+        return lines;
+    };
+    const titleLines = wrap(view.title);
+    const noteLines = notes.flatMap(wrap);
+    const top = margin.top + 17 * (noteLines.length + titleLines.length - 1);
+    // The layout for the default margin, and again for the one its vertical
+    // axis's labels need, if wider; the horizontal axis's label on two
+    // lines where it is wider than the plot.
+    const upLabel = (ticks) => axisLabel(view.up.label, ticks.offset);
+    const acrossLabel = (ticks) => axisLabel(view.across.label, ticks.offset);
+    let fit = layout(figure, top, margin.left, 1, a, b, scale, 0);
+    for (let tries = 0; tries < 3; ++tries) {
+        const left = Math.max(margin.left, 36 + fit.upTicks.widest * tickCharWidth);
+        const upLength = upLabel(fit.upTicks).length * labelCharWidth + 8;
+        const lines = acrossLabel(fit.acrossTicks).length * labelCharWidth > fit.plotWidth ? 2 : 1;
+        if (left === fit.left && upLength <= fit.plotHeight && lines === fit.lines) {
+            break;
+        }
+        fit = layout(figure, top, left, lines, a, b, scale, upLength);
+    }
+    const { top: plotTop, left, lines, plotWidth, plotHeight, pixels, acrossLow, upLow, acrossTicks, upTicks, figureWidth, figureHeight } = fit;
+    const x = (value) => left + (view.across.reversed
         ? plotWidth - (value / scale - acrossLow) * pixels
         : (value / scale - acrossLow) * pixels);
-    const y = (value) => margin.top + (view.up.reversed
+    const y = (value) => plotTop + (view.up.reversed
         ? (value / scale - upLow) * pixels
         : plotHeight - (value / scale - upLow) * pixels);
+    const plotBottom = plotTop + plotHeight;
 
-    const figureWidth = margin.left + plotWidth + margin.right;
-    const figureHeight = margin.top + plotHeight + margin.bottom;
-    svg.setAttribute('viewBox', `0 0 ${figureWidth} ${figureHeight}`);
+    svg.setAttribute('viewBox', `0 0 ${px(figureWidth)} ${px(figureHeight)}`);
+    svg.dataset.title = view.title;
+    const title = element('text', { class: 'title', x: titleLines.length > 1 ? 4 : left, y: 20 });
+    titleLines.forEach((line, i) => title.append(element('tspan', { x: titleLines.length > 1 ? 4 : left, dy: i === 0 ? 0 : 17 }, line)));
+    svg.append(title);
     svg.append(element('rect', {
-        class: 'plot', x: margin.left, y: margin.top, width: plotWidth, height: plotHeight,
+        class: 'plot', x: left, y: plotTop, width: px(plotWidth), height: px(plotHeight),
     }));
 
-    // Ticks at one step on both axes, a round number of metres.
-    const metres = niceStep(minTickSpacing / pixels * scale);
-    const step = metres / scale;
     const grid = element('g', { class: 'grid' });
     const labels = element('g', { class: 'ticks' });
-    const first = (low) => Math.ceil(low / step);
-    for (let k = first(acrossLow); k * step <= acrossLow + plotWidth / pixels; ++k) {
-        const at = x(k * metres);
-        grid.append(element('line', { x1: at, x2: at, y1: margin.top, y2: margin.top + plotHeight }));
-        labels.append(element('text', { x: at, y: margin.top + plotHeight + 18, 'text-anchor': 'middle' },
-            tickLabel(k * metres, metres)));
+    for (const tick of acrossTicks.ticks) {
+        const at = px(x(tick.value));
+        grid.append(element('line', { x1: at, x2: at, y1: plotTop, y2: px(plotBottom) }));
+        labels.append(element('text', { class: 'across', x: at, y: px(plotBottom + 18), 'text-anchor': 'middle' }, tick.label));
     }
-    for (let k = first(upLow); k * step <= upLow + plotHeight / pixels; ++k) {
-        const at = y(k * metres);
-        grid.append(element('line', { x1: margin.left, x2: margin.left + plotWidth, y1: at, y2: at }));
-        labels.append(element('text', { x: margin.left - 6, y: at + 4, 'text-anchor': 'end' },
-            tickLabel(k * metres, metres)));
+    for (const tick of upTicks.ticks) {
+        const at = px(y(tick.value));
+        grid.append(element('line', { x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
+        labels.append(element('text', { class: 'up', x: left - 6, y: px(at + 4), 'text-anchor': 'end' }, tick.label));
     }
     svg.append(grid, labels);
+    const acrossText = acrossLabel(acrossTicks);
+    const acrossLine = element('text', {
+        class: 'axis-label', x: px(left + plotWidth / 2), y: px(figureHeight - 12 - 17 * (lines - 1)), 'text-anchor': 'middle',
+    });
+    const parts = lines === 2 && acrossText.includes(', ') ? [acrossText.slice(0, acrossText.indexOf(', ') + 1), acrossText.slice(acrossText.indexOf(', ') + 2)] : [acrossText];
+    parts.forEach((part, i) => acrossLine.append(element('tspan', { x: px(left + plotWidth / 2), dy: i === 0 ? 0 : 17 }, part)));
+    svg.append(acrossLine);
     svg.append(element('text', {
-        class: 'axis-label', x: margin.left + plotWidth / 2, y: figureHeight - 12, 'text-anchor': 'middle',
-    }, view.across.label));
-    svg.append(element('text', {
-        class: 'axis-label', x: 16, y: margin.top + plotHeight / 2, 'text-anchor': 'middle',
-        transform: `rotate(-90 16 ${margin.top + plotHeight / 2})`,
-    }, view.up.label));
+        class: 'axis-label', x: 16, y: px(plotTop + plotHeight / 2), 'text-anchor': 'middle',
+        transform: `rotate(-90 16 ${px(plotTop + plotHeight / 2)})`,
+    }, upLabel(upTicks)));
 
-    const points = elements.map((e, i) => `${x(across[i])},${y(up[i])}`).join(' ');
-    svg.append(element('polyline', { class: 'line', points }));
+    // The sea surface, depth 0, where the section reaches it.
+    if (view.up.key === 'depth' && upLow <= 0 && upLow + plotHeight / pixels >= 0) {
+        const at = px(y(0));
+        svg.append(element('line', { class: 'surface', x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
+        svg.append(element('text', { class: 'surface-label', x: px(left + plotWidth - 4), y: px(at - 4), 'text-anchor': 'end' }, 'sea surface'));
+    }
+    noteLines.forEach((note, i) => {
+        svg.append(element('text', { class: 'warning', x: titleLines.length > 1 ? 4 : left, y: 20 + 17 * (titleLines.length + i) }, note));
+    });
+
+    const points = elements.map((e, i) => (drawn.includes(i) ? [x(across[i]), y(up[i])] : null));
+    svg.append(element('polyline', { class: 'line', points: drawn.map((i) => `${px(points[i][0])},${px(points[i][1])}`).join(' ') }));
+    // How many elements are drawn at each point, to the pixel's tenth.
+    const where = (i) => `${Math.round(points[i][0] * 10)},${Math.round(points[i][1] * 10)}`;
+    const sharing = new Map();
+    for (const i of drawn) {
+        sharing.set(where(i), (sharing.get(where(i)) ?? 0) + 1);
+    }
+    const last = elements.length - 1;
     const group = element('g', { class: 'elements' });
     elements.forEach((e, i) => {
-        const description = describe(e);
+        const shared = points[i] ? sharing.get(where(i)) : 1;
+        const description = describe(e) + (shared > 1 ? `, one of ${shared} elements drawn at this point` : '');
+        const kind = i === 0 ? 'element first' : i === last ? 'element last' : 'element';
         const attributes = {
-            class: e.index === 0 ? 'element first' : 'element',
-            cx: x(across[i]), cy: y(up[i]), r: e.index === 0 ? 7 : 4.5,
+            class: kind, r: i === 0 ? 7 : i === last ? 5.5 : 4.5,
             tabindex: 0, role: 'img', 'aria-label': description, 'data-index': e.index,
         };
+        if (points[i]) {
+            // At full precision: the positions are the drawing's claim.
+            [attributes.cx, attributes.cy] = points[i];
+        } else {
+            attributes.visibility = 'hidden';
+            attributes.tabindex = -1;
+        }
         for (const [key, value] of Object.entries(e.printed)) {
             attributes[`data-${key}`] = value;
         }
@@ -148,4 +496,121 @@ export function drawArray(svg, elements, view, describe, width) {
         group.append(circle);
     });
     svg.append(group);
+    // Element 0 again, on top of any element drawn at its point.
+    if (points[0]) {
+        svg.append(element('circle', {
+            class: 'first-mark', cx: points[0][0], cy: points[0][1], r: 7, 'aria-hidden': 'true', 'pointer-events': 'none',
+        }));
+    }
+    const numbers = element('g', { class: 'numbers', 'aria-hidden': 'true', 'pointer-events': 'none' });
+    const plot = { x1: left, y1: plotTop, x2: left + plotWidth, y2: plotBottom };
+    for (const label of elementLabels(points, drawn, plot)) {
+        numbers.append(element('text', {
+            class: label.index === last && last > 0 ? 'number last' : label.index === 0 ? 'number first' : 'number',
+            x: px(label.x), y: px(label.y + 4.5), 'text-anchor': 'middle',
+        }, label.text));
+    }
+    svg.append(numbers);
+}
+
+// The page's own colours of the light scheme: the custom properties its
+// style sheet sets on :root outside any media rule.
+function lightColours() {
+    const colours = new Map();
+    for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) {
+            if (rule.selectorText === ':root') {
+                for (const name of rule.style) {
+                    if (name.startsWith('--')) {
+                        colours.set(name, rule.style.getPropertyValue(name).trim());
+                    }
+                }
+            }
+        }
+    }
+    return colours;
+}
+
+// The style sheet of a saved drawing: the page's rules for the drawing,
+// outside any media rule and for no pointer or focus, with the light
+// scheme's colours put in.
+function savedStyle() {
+    const colours = lightColours();
+    const rules = [];
+    for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) {
+            const selector = rule.selectorText;
+            if (!/^#drawing(?![\w-])/.test(selector ?? '') || /,|:hover|:focus|readout/.test(selector)) {
+                continue;
+            }
+            const declarations = rule.style.cssText.split(/;\s*/)
+                .filter((d) => d !== '' && !/^(display|width|height|outline|cursor)\b/.test(d))
+                .map((d) => d.replace(/var\((--[a-z-]+)\)/g, (match, colour) => colours.get(colour) ?? match));
+            rules.push(`${selector.replace('#drawing', 'svg')} { ${declarations.join('; ')}; }`);
+        }
+    }
+    return rules.join('\n');
+}
+
+// The drawing in svg as a file of its own, as text: what the page shows,
+// under a line that names the run (heading), in the light scheme, on a white
+// ground, and its size on the page. Returns { text, width, height }.
+export function drawingAsSvg(svg, heading) {
+    const [, , width, height] = (svg.getAttribute('viewBox') ?? '0 0 0 0').split(' ').map(Number);
+    const band = 22;
+    const root = element('svg', {
+        xmlns: svgNamespace, width, height: height + band, viewBox: `0 0 ${width} ${height + band}`,
+    });
+    const colours = lightColours();
+    root.append(element('style', {}, `${savedStyle()}\nsvg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: ${colours.get('--text')}; }`));
+    root.append(element('rect', { width, height: height + band, fill: colours.get('--background') ?? '#ffffff' }));
+    root.append(element('text', { class: 'heading', x: 8, y: 16 }, heading));
+    const content = element('g', { transform: `translate(0 ${band})` });
+    for (const child of svg.children) {
+        if (!child.classList.contains('readout')) {
+            content.append(child.cloneNode(true));
+        }
+    }
+    for (const node of content.querySelectorAll('[tabindex]')) {
+        node.removeAttribute('tabindex');
+    }
+    root.append(content);
+    const text = `<?xml version="1.0" encoding="UTF-8"?>\n${new XMLSerializer().serializeToString(root)}\n`;
+    return { text, width, height: height + band };
+}
+
+function saveFile(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// Saves the drawing in svg as stem.svg or stem.png (format 'svg' or 'png'),
+// under heading; the PNG at twice the size it has on the page, or more.
+export async function saveDrawing(svg, format, stem, heading) {
+    if (!svg.hasAttribute('viewBox')) {
+        return;
+    }
+    const { text, width, height } = drawingAsSvg(svg, heading);
+    if (format === 'svg') {
+        saveFile(new Blob([text], { type: 'image/svg+xml' }), `${stem}.svg`);
+        return;
+    }
+    const image = new Image();
+    image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`;
+    await image.decode();
+    const factor = Math.max(2, 2 * svg.getBoundingClientRect().width / width);
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.ceil(width * factor);
+    canvas.height = Math.ceil(height * factor);
+    const context = canvas.getContext('2d');
+    context.scale(factor, factor);
+    context.drawImage(image, 0, 0, width, height);
+    const blob = await new Promise((resolve) => { canvas.toBlob(resolve, 'image/png'); });
+    saveFile(blob, `${stem}.png`);
 }

@@ -8,7 +8,8 @@
 // the program exactly as typed, as one argument; beside it, the page says
 // when the program reads only part of it, or reads it as 0, as the
 // program's own reader, in the module, says.
-import { drawArray } from './drawing.mjs';
+import { drawArray, saveDrawing } from './drawing.mjs';
+import { fileStem } from './file_name.mjs';
 import { commandLine, formatFragment, parseFragment } from './link.mjs';
 import { programs } from './programs.mjs';
 import { createReader, runCommand } from './wasi.mjs';
@@ -196,6 +197,9 @@ function run() {
         byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
     }
     byId('readout').textContent = '';
+    for (const button of document.querySelectorAll('.save-drawing')) {
+        button.disabled = elements.length === 0;
+    }
 
     byId('command').textContent = commandLine(state.program, args);
     const fragment = formatFragment(state.program, args);
@@ -256,6 +260,10 @@ byId('example').addEventListener('click', () => {
 });
 byId('copy-output').addEventListener('click', (event) => copy(byId('stdout').textContent, event.target));
 byId('copy-command').addEventListener('click', (event) => copy(byId('command').textContent, event.target));
+for (const format of ['svg', 'png']) {
+    byId(`save-${format}`).addEventListener('click', () => saveDrawing(byId('drawing'), format,
+        fileStem(state.program, currentArgs()), byId('command').textContent));
+}
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
 // The drawing is drawn to the width it has, which a ResizeObserver reports

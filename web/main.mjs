@@ -368,13 +368,13 @@ function run() {
 // The table of the elements under the output: the index, then each
 // coordinate with its unit, in the digits the program printed.
 function showTable(program, elements) {
-    const table = byId('elements');
+    const part = byId('elements-part');
     if (elements.length === 0) {
-        table.hidden = true;
+        part.hidden = true;
         byId('elements-body').replaceChildren();
         return;
     }
-    table.hidden = false;
+    part.hidden = false;
     const head = byId('elements-head');
     if (head.dataset.program !== state.program) {
         head.dataset.program = state.program;

@@ -371,6 +371,12 @@ for (const program of ['flatsag', 'hangsag']) {
     await checked.close();
 }
 
+// ---- The form's checks (form_checks.mjs): notes, field states, refusals,
+// downloads, links, the table of the elements. ----
+const { checkForm } = await import('./form_checks.mjs');
+await checkForm({ newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists });
+// ---- End of the form's checks. ----
+
 if (requests.length > 0) {
     fail(`the page asked for ${requests.length} other URLs: ${requests.slice(0, 5).join(' ')}`);
 }

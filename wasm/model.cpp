@@ -7,6 +7,13 @@
 
 extern "C" {
 
+// The most elements the programs lay out: a count above it is refused
+// before the shape is asked for.
+__attribute__((export_name("modelCapacity"))) int modelCapacity()
+{
+    return maxElem;
+}
+
 // 1 where the programs refuse bow for nElem elements dr apart as too large
 // for the array, 0 where the model lays them out. The caller keeps nElem at
 // most maxElem, as the programs do before they ask.

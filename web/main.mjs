@@ -162,9 +162,9 @@ function largestBow(nElem, dr, bow) {
 // Why the program refused, as far as the fields can say, in the order the
 // program checks: { fields, text } with a note for some fields by index,
 // and a sentence for the run as a whole. The program needs every field,
-// refuses more than 64 elements, then any real that reads as inf or nan,
-// then a bow too large for the array; a refusal past those is a result
-// that does not fit in a double.
+// refuses more elements than the model holds, then any real that reads as
+// inf or nan, then a bow too large for the array; a refusal past those is
+// a result that does not fit in a double.
 function refusalNotes(program, reads, status) {
     const fields = new Map();
     if (status === 0 || state.given < program.fields.length || reads.some((read) => read === null)) {
@@ -172,7 +172,7 @@ function refusalNotes(program, reads, status) {
     }
     const value = (name) => reads[program.fields.findIndex((field) => field.name === name)].value;
     const nElem = value('nElem');
-    if (nElem > 64) {
+    if (nElem > reader.maxElements) {
         return { fields, text: '' };
     }
     program.fields.forEach((field, i) => {
@@ -367,11 +367,14 @@ function run() {
 
 // The table of the elements under the output: the index, then each
 // coordinate with its unit, in the digits the program printed.
+const tableTexts = [];
 function showTable(program, elements) {
     const part = byId('elements-part');
+    const body = byId('elements-body');
     if (elements.length === 0) {
         part.hidden = true;
-        byId('elements-body').replaceChildren();
+        body.replaceChildren();
+        tableTexts.length = 0;
         return;
     }
     part.hidden = false;
@@ -380,10 +383,33 @@ function showTable(program, elements) {
         head.dataset.program = state.program;
         head.replaceChildren(html('tr', {}, html('th', { scope: 'col' }, 'element'),
             ...program.coordinates.map((key) => html('th', { scope: 'col' }, `${key} (m)`))));
+        body.replaceChildren();
+        tableTexts.length = 0;
     }
-    byId('elements-body').replaceChildren(...elements.map(({ index, printed }) => html('tr', {},
-        html('th', { scope: 'row' }, String(index)),
-        ...program.coordinates.map((key) => html('td', {}, `${printedNumber(printed[key])} m`)))));
+    // The rows a run shares with the one before are kept, and only their
+    // texts change, through the text nodes the page holds on to: a change
+    // of a field then costs the page no new rows and no look-ups.
+    while (tableTexts.length > elements.length) {
+        tableTexts.pop();
+        body.lastElementChild.remove();
+    }
+    while (tableTexts.length < elements.length) {
+        const texts = program.coordinates.map(() => document.createTextNode(''));
+        body.append(html('tr', {}, html('th', { scope: 'row' }, String(tableTexts.length)),
+            ...texts.map((text) => html('td', {}, text))));
+        tableTexts.push(texts);
+    }
+    const { coordinates } = program;
+    for (let e = 0; e < elements.length; ++e) {
+        const { printed } = elements[e];
+        const texts = tableTexts[e];
+        for (let k = 0; k < coordinates.length; ++k) {
+            const text = `${printedNumber(printed[coordinates[k]])} m`;
+            if (texts[k].data !== text) {
+                texts[k].data = text;
+            }
+        }
+    }
 }
 
 function readout(event) {

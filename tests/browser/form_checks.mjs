@@ -32,15 +32,22 @@ export async function checkForm(t) {
     const { newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists } = t;
     const page = await newPage();
     await open(page, pageUrl);
-    // Opens a run by its fragment in the open page, which must name another
-    // run than the page's, and waits for the run: the command line is
-    // emptied first, and every run writes it.
+    // Opens a run by its fragment in the open page and waits for the run:
+    // the command line is emptied first, and every run writes it. A
+    // fragment the page already shows (it writes its own after each run)
+    // changes nothing, and its run is on the page already.
     async function go(hash) {
-        await page.evaluate((h) => {
+        const changed = await page.evaluate((h) => {
+            if (location.hash === h) {
+                return false;
+            }
             document.getElementById('command').textContent = '';
             location.hash = h;
+            return true;
         }, hash);
-        await page.waitForFunction(() => document.getElementById('command').textContent !== '');
+        if (changed) {
+            await page.waitForFunction(() => document.getElementById('command').textContent !== '');
+        }
     }
     const notes = () => page.$$eval('#fields .note', (list) => list.map((e) => e.textContent));
     const text = (selector) => page.$eval(selector, (e) => e.textContent);

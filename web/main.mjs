@@ -136,14 +136,13 @@ function readingNote(read, field, text) {
 // doubles between 0, which it lays out, and |bow|, which it refuses, in the
 // order of their bit patterns, which is their order as numbers. It ends on
 // two neighbouring doubles, so the bow it gives is laid out and the next
-// one up is refused: the bound is the model's own, at full precision.
+// one up is refused: the bound is the model's own, at full precision. (A
+// bow of 0 moves no element: the model lays it out for every count and
+// spacing.)
 const bits = new BigUint64Array(1);
 const real = new Float64Array(bits.buffer);
 function largestBow(nElem, dr, bow) {
     const sign = bow < 0 ? -1 : 1;
-    if (reader.bowTooLarge(nElem, dr, 0)) {
-        return null;
-    }
     real[0] = Math.abs(bow);
     let refused = bits[0];
     let laidOut = 0n;
@@ -181,18 +180,14 @@ function refusalNotes(program, reads, status) {
         }
     });
     if (fields.size > 0) {
-        return { fields, text: '' };
+        return { fields, text: 'An argument is out of range: the page marks it beside its field.' };
     }
     const bowIndex = program.fields.findIndex((field) => field.name === 'bow');
     if (reader.bowTooLarge(nElem, value('dr'), value('bow'))) {
         const largest = largestBow(nElem, value('dr'), value('bow'));
-        if (largest !== null) {
-            const shown = html('span', { class: 'largest-bow', 'data-largest-bow': String(largest) }, `${realText(largest)} m`);
-            fields.set(bowIndex, [`Too large: the largest bow ${state.program} lays out for ${nElem} elements ${realText(value('dr'))} m apart is `, shown, '.']);
-        } else {
-            fields.set(bowIndex, ['Too large: elements that all sit at one point take no bow but 0.']);
-        }
-        return { fields, text: '' };
+        const shown = html('span', { class: 'largest-bow', 'data-largest-bow': String(largest) }, `${realText(largest)} m`);
+        fields.set(bowIndex, [`Too large: the largest bow ${state.program} lays out for ${nElem} elements ${realText(value('dr'))} m apart is `, shown, '.']);
+        return { fields, text: 'The bow is too large: the page says beside its field how large it can be.' };
     }
     return {
         fields,

@@ -7,11 +7,13 @@
 // same run, and a change of the fragment runs again. A field's text goes to
 // the program exactly as typed, as one argument; beside it, the page says
 // when the program reads only part of it, or reads it as 0, as the
-// program's own reader, in the module, says.
+// program's own reader, in the module, says; and, when the program refuses,
+// which field is to blame, or, for a bow too large, the largest bow the
+// model lays out.
 import { drawArray, saveDrawing } from './drawing.mjs';
 import { fileStem } from './file_name.mjs';
-import { commandLine, formatFragment, parseFragment } from './link.mjs';
-import { programs } from './programs.mjs';
+import { commandLine, formatFragment, parseFragment, shellQuote } from './link.mjs';
+import { printedNumber, programs } from './programs.mjs';
 import { createReader, runCommand } from './wasi.mjs';
 
 const byId = (id) => document.getElementById(id);
@@ -48,6 +50,16 @@ const decoder = new TextDecoder();
 // many fields, from the first, are given to the program (a link may give
 // fewer than it needs, and a shell passes an argument only with those
 // before it); and what a link gives beyond them, which the program ignores.
+//
+// So a field is in one of three states, shown alike in the field (its
+// placeholder and its look), in its note and on the command line:
+// - not given, past the last field given: no argument at all;
+// - given as empty text, before the last field given: '' on the command
+//   line, which reads as 0;
+// - given with text: the text, as it stands.
+// Typing into a field gives it and every field before it; emptying the
+// last field given makes it, and the empty fields just before it, not
+// given, as a command line ends at its last argument.
 const state = { program: 'flatsag', values: [], given: 0, extra: [] };
 
 function startFromExample(program) {
@@ -55,6 +67,19 @@ function startFromExample(program) {
     state.values = [...programs[program].example];
     state.given = state.values.length;
     state.extra = [];
+}
+
+// The other program's usage example, keeping the texts of the fields both
+// programs take (nElem, dr, bow) where they are given.
+function switchProgram(program) {
+    const before = { ...state, fields: programs[state.program].fields };
+    startFromExample(program);
+    programs[program].fields.forEach((field, i) => {
+        const j = before.fields.findIndex((other) => other.name === field.name);
+        if (j >= 0 && j < before.given) {
+            state.values[i] = before.values[j];
+        }
+    });
 }
 
 function startFromRun({ program, args }) {
@@ -84,12 +109,15 @@ function realText(value) {
     return Object.is(value, -0) ? '-0' : String(value);
 }
 
-// What to say beside a field: nothing where the program reads all of it.
-function noteFor(field, text, given) {
-    if (!given) {
-        return 'Not given: the program is passed fewer arguments than it needs.';
-    }
-    const read = reader.read(field.kind, text);
+// How the program reads a field's text: { value, used } as the reader
+// gives it, or null for a text longer than one argument can be.
+function readField(field, text) {
+    return reader.read(field.kind, text);
+}
+
+// What to say of how a field's text is read: nothing where the program
+// reads all of it.
+function readingNote(read, field, text) {
     if (read === null) {
         return 'Longer than Linux passes as one argument.';
     }
@@ -103,12 +131,111 @@ function noteFor(field, text, given) {
     return '';
 }
 
-function showNotes() {
-    programs[state.program].fields.forEach((field, i) => {
-        byId(`argument-${i + 1}-note`).textContent = noteFor(field, state.values[i], i < state.given);
+// The largest bow, of bow's sign, that the model lays out for nElem
+// elements dr apart, where it refuses bow itself: a bisection over the
+// doubles between 0, which it lays out, and |bow|, which it refuses, in the
+// order of their bit patterns, which is their order as numbers. It ends on
+// two neighbouring doubles, so the bow it gives is laid out and the next
+// one up is refused: the bound is the model's own, at full precision. (A
+// bow of 0 moves no element: the model lays it out for every count and
+// spacing.)
+const bits = new BigUint64Array(1);
+const real = new Float64Array(bits.buffer);
+function largestBow(nElem, dr, bow) {
+    const sign = bow < 0 ? -1 : 1;
+    real[0] = Math.abs(bow);
+    let refused = bits[0];
+    let laidOut = 0n;
+    while (refused - laidOut > 1n) {
+        bits[0] = (laidOut + refused) / 2n;
+        if (reader.bowTooLarge(nElem, dr, sign * real[0])) {
+            refused = bits[0];
+        } else {
+            laidOut = bits[0];
+        }
+    }
+    bits[0] = laidOut;
+    return sign * real[0];
+}
+
+// Why the program refused, as far as the fields can say, in the order the
+// program checks: { fields, text } with a note for some fields by index,
+// and a sentence for the run as a whole. The program needs every field,
+// refuses more elements than the model holds, then any real that reads as
+// inf or nan, then a bow too large for the array; a refusal past those is
+// a result that does not fit in a double.
+function refusalNotes(program, reads, status) {
+    const fields = new Map();
+    if (status === 0 || state.given < program.fields.length || reads.some((read) => read === null)) {
+        return { fields, text: '' };
+    }
+    const value = (name) => reads[program.fields.findIndex((field) => field.name === name)].value;
+    const nElem = value('nElem');
+    if (nElem > reader.maxElements) {
+        return { fields, text: '' };
+    }
+    program.fields.forEach((field, i) => {
+        if (field.kind === 'real' && !Number.isFinite(reads[i].value)) {
+            fields.set(i, [`Out of range: this reads as ${realText(reads[i].value)}, and the program refuses any argument that reads as inf or nan.`]);
+        }
     });
+    if (fields.size > 0) {
+        return { fields, text: 'An argument is out of range: the page marks it beside its field.' };
+    }
+    const bowIndex = program.fields.findIndex((field) => field.name === 'bow');
+    if (reader.bowTooLarge(nElem, value('dr'), value('bow'))) {
+        const largest = largestBow(nElem, value('dr'), value('bow'));
+        const shown = html('span', { class: 'largest-bow', 'data-largest-bow': String(largest) }, `${realText(largest)} m`);
+        fields.set(bowIndex, [`Too large: the largest bow ${state.program} lays out for ${nElem} elements ${realText(value('dr'))} m apart is `, shown, '.']);
+        return { fields, text: 'The bow is too large: the page says beside its field how large it can be.' };
+    }
+    return {
+        fields,
+        text: 'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.',
+    };
+}
+
+// A field's look, placeholder and print text for its state.
+function showState(input, printed, i) {
+    const text = state.values[i];
+    const given = i < state.given;
+    const kind = !given ? 'absent' : (text === '' ? 'empty' : 'given');
+    if (input.dataset.state !== kind) {
+        input.dataset.state = kind;
+        input.placeholder = given ? "empty: passed as ''" : 'not given';
+    }
+    printed.textContent = !given ? 'not given' : (text === '' ? "'' (empty)" : shellQuote(text));
+}
+
+function showNotes(status) {
+    const program = programs[state.program];
+    const reads = program.fields.map((field, i) => readField(field, state.values[i]));
+    const refusal = refusalNotes(program, reads, status);
+    program.fields.forEach((field, i) => {
+        const text = state.values[i];
+        const input = byId(`argument-${i + 1}`);
+        showState(input, byId(`argument-${i + 1}-text`), i);
+        const note = [];
+        if (i >= state.given) {
+            note.push('Not given: the program is passed fewer arguments than it needs.');
+        } else {
+            if (input.value !== text) {
+                note.push(`The field cannot show a line break: the program is passed ${JSON.stringify(text)}, where \\n stands for the line break.`);
+            }
+            const reading = readingNote(reads[i], field, text);
+            if (reading !== '') {
+                note.push(reading);
+            }
+        }
+        const parts = note.map((sentence, k) => (k === 0 ? sentence : ` ${sentence}`));
+        if (refusal.fields.has(i)) {
+            parts.push(...(parts.length > 0 ? [' '] : []), ...refusal.fields.get(i));
+        }
+        byId(`argument-${i + 1}-note`).replaceChildren(...parts);
+    });
+    byId('why').textContent = refusal.text;
     byId('extra').textContent = state.extra.length > 0 && state.given === state.values.length
-        ? `Also passed, and ignored by the program: ${commandLine('', state.extra).trim()}`
+        ? `Also passed, and ignored by the program: ${state.extra.map(shellQuote).join(' ')}`
         : '';
 }
 
@@ -123,13 +250,20 @@ function showFields() {
         input.value = state.values[i];
         input.addEventListener('input', () => {
             state.values[i] = input.value;
-            state.given = Math.max(state.given, i + 1);
+            if (input.value !== '') {
+                state.given = Math.max(state.given, i + 1);
+            } else if (i === state.given - 1) {
+                while (state.given > 0 && state.values[state.given - 1] === '') {
+                    state.given -= 1;
+                }
+            }
             run();
         });
         const unit = field.unit === '' ? [] : [html('span', { class: 'unit' }, ` (${field.unit})`)];
         return html('div', { class: 'field' },
             html('label', { for: id }, html('span', { class: 'position' }, `${i + 1}`), ` ${field.name}`, ...unit),
             input,
+            html('p', { id: `${id}-text`, class: 'field-text print-only' }),
             html('p', { id: `${id}-meaning`, class: 'meaning' }, field.meaning),
             html('p', { id: `${id}-note`, class: 'note' }));
     }));
@@ -184,13 +318,16 @@ function run() {
     byId('status').textContent = status === 0
         ? `${state.program} exited with status 0.`
         : `${state.program} exited with status ${status}: it prints no ${program.prints}.`;
-    showNotes();
+    byId('copied').textContent = '';
+    showNotes(status);
 
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
+    showTable(program, elements);
     if (elements.length > 0) {
         drawArray(drawing, elements, program.view, program.describe, drawingWidth);
-        byId('drawing-note').textContent = `${program.view.title}, on equal scales. Element 0, the first, is the larger red one; point at or focus an element to see where it lies.`;
+        byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
+            html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies.'));
     } else {
         drawing.replaceChildren();
         drawing.removeAttribute('viewBox');
@@ -207,10 +344,70 @@ function run() {
     byId('link').href = new URL(fragment, location.href).href;
 
     // A data: URL, not a blob: URL: making and revoking one of those on
-    // every keystroke costs Chromium more than the run and the drawing.
+    // every keystroke costs Chromium more than the run and the drawing. A
+    // refusal or the usage text is no list for another program to read: it
+    // is not offered as a download, only to copy as text.
     const save = byId('download');
-    save.href = `data:text/plain;base64,${encodeBase64(stdout)}`;
-    save.download = program.download;
+    if (status === 0) {
+        save.href = `data:text/plain;base64,${encodeBase64(stdout)}`;
+        save.download = `${fileStem(state.program, args)}.txt`;
+        save.removeAttribute('aria-disabled');
+        save.removeAttribute('role');
+        byId('download-note').textContent = '';
+    } else {
+        save.removeAttribute('href');
+        save.removeAttribute('download');
+        save.setAttribute('aria-disabled', 'true');
+        save.setAttribute('role', 'link');
+        byId('download-note').textContent = `No download: ${state.program} exited with status ${status}, and what it printed is not ${program.printsWhole}. Copy the output to keep it as text.`;
+    }
+}
+
+// The table of the elements under the output: the index, then each
+// coordinate with its unit, in the digits the program printed.
+const tableTexts = [];
+function showTable(program, elements) {
+    const part = byId('elements-part');
+    const body = byId('elements-body');
+    if (elements.length === 0) {
+        part.hidden = true;
+        body.replaceChildren();
+        tableTexts.length = 0;
+        return;
+    }
+    part.hidden = false;
+    const head = byId('elements-head');
+    if (head.dataset.program !== state.program) {
+        head.dataset.program = state.program;
+        head.replaceChildren(html('tr', {}, html('th', { scope: 'col' }, 'element'),
+            ...program.coordinates.map((key) => html('th', { scope: 'col' }, `${key} (m)`))));
+        body.replaceChildren();
+        tableTexts.length = 0;
+    }
+    // The rows a run shares with the one before are kept, and only their
+    // texts change, through the text nodes the page holds on to: a change
+    // of a field then costs the page no new rows and no look-ups.
+    while (tableTexts.length > elements.length) {
+        tableTexts.pop();
+        body.lastElementChild.remove();
+    }
+    while (tableTexts.length < elements.length) {
+        const texts = program.coordinates.map(() => document.createTextNode(''));
+        body.append(html('tr', {}, html('th', { scope: 'row' }, String(tableTexts.length)),
+            ...texts.map((text) => html('td', {}, text))));
+        tableTexts.push(texts);
+    }
+    const { coordinates } = program;
+    for (let e = 0; e < elements.length; ++e) {
+        const { printed } = elements[e];
+        const texts = tableTexts[e];
+        for (let k = 0; k < coordinates.length; ++k) {
+            const text = `${printedNumber(printed[coordinates[k]])} m`;
+            if (texts[k].data !== text) {
+                texts[k].data = text;
+            }
+        }
+    }
 }
 
 function readout(event) {
@@ -248,7 +445,7 @@ function openFragment() {
 
 for (const radio of document.querySelectorAll('input[name="program"]')) {
     radio.addEventListener('change', () => {
-        startFromExample(radio.value);
+        switchProgram(radio.value);
         showFields();
         run();
     });
@@ -264,6 +461,11 @@ for (const format of ['svg', 'png']) {
     byId(`save-${format}`).addEventListener('click', () => saveDrawing(byId('drawing'), format,
         fileStem(state.program, currentArgs()), byId('command').textContent));
 }
+// The link is a real link, to right-click and copy; a click copies it.
+byId('link').addEventListener('click', (event) => {
+    event.preventDefault();
+    copy(event.currentTarget.href, event.currentTarget);
+});
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
 // The drawing is drawn to the width it has, which a ResizeObserver reports

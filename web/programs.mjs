@@ -1,9 +1,18 @@
 // What the page knows of the two programs: their arguments, in the order of
 // the command line, with the unit and meaning their man pages give; the
-// usage example each starts with; what its download is called and what it
-// prints; and how to read the elements' printed coordinates back out of
-// what they print, for the drawing and to describe an element. The numbers
-// themselves come only from the programs.
+// usage example each starts with; what it prints; and how to read the
+// elements' printed coordinates back out of what they print, for the
+// drawing, the table and to describe an element. The numbers themselves
+// come only from the programs.
+
+// A printed coordinate as a person reads it: the digits the program printed,
+// without the zeros that pad hangsag's %07.3f on the left (004.515 reads
+// 4.515, -00.125 reads -0.125). The output itself keeps them.
+export function printedNumber(text) {
+    return text.replace(/^([-+]?)0+(?=\d)/, '$1');
+}
+
+const described = (printed, key) => `${printedNumber(printed[key])} m`;
 
 // The arguments both programs take alike.
 const count = { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' };
@@ -22,9 +31,11 @@ export const programs = {
             bow,
         ],
         example: ['27', '0.', '213.', '7.89125', '34.5', '15.'],
-        download: 'flatsag.txt',
         prints: 'positions',
-        describe: ({ index, printed }) => `element ${index}: x ${printed.x} m, y ${printed.y} m, z ${printed.z} m`,
+        printsWhole: 'a position list',
+        // The coordinates of an element, in the order it prints them.
+        coordinates: ['x', 'y', 'z'],
+        describe: ({ index, printed }) => `element ${index}: x ${described(printed, 'x')}, y ${described(printed, 'y')}, z ${described(printed, 'z')}`,
         // A map seen from above: north up, and x, which points west, growing
         // to the left.
         view: {
@@ -51,9 +62,10 @@ export const programs = {
             bow,
         ],
         example: ['21', '100.', '5.62475', '5.0', '10.'],
-        download: 'hangsag.txt',
         prints: 'rows',
-        describe: ({ index, printed }) => `element ${index}: depth ${printed.depth} m, range ${printed.range} m`,
+        printsWhole: 'a depth row and a range row',
+        coordinates: ['depth', 'range'],
+        describe: ({ index, printed }) => `element ${index}: depth ${described(printed, 'depth')}, range ${described(printed, 'range')}`,
         // A vertical section: range to the right, depth growing downward.
         view: {
             title: 'Vertical section, depth growing downward',

@@ -105,7 +105,8 @@ export function runCommand(module, args) {
 // value the program reads from text and how much of text it is read from:
 // used, a prefix of text, is '' where there is no number and all of text
 // where all of it was read. null where text is longer than the readers
-// take, which is longer than Linux takes for one argument.
+// take, which is longer than Linux takes for one argument. And the model's
+// own limits: maxElements, and bowTooLarge(nElem, dr, bow), its verdict.
 export function createReader(module) {
     const exports = instantiate(module, [], []).exports;
     const capacity = exports.readerCapacity();
@@ -121,6 +122,13 @@ export function createReader(module) {
             const value = kind === 'count' ? exports.readerCount() : exports.readerReal();
             const used = new TextDecoder().decode(bytes.subarray(0, exports.readerUsed()));
             return { value, used };
+        },
+        // The most elements the programs lay out (wasm/model.cpp).
+        maxElements: exports.modelCapacity(),
+        // The shape model's verdict (wasm/model.cpp): true where the
+        // programs refuse bow for nElem elements dr apart as too large.
+        bowTooLarge(nElem, dr, bow) {
+            return exports.bowTooLarge(nElem, dr, bow) !== 0;
         },
     };
 }

@@ -231,11 +231,13 @@ got = await shown(plain);
 checkRun('flatsag', ['5abc', '0.', '', '7.89125', '34.5', '5'], got, 'after emptying the depth');
 expectEqual(got.command, "flatsag 5abc 0. '' 7.89125 34.5 5", 'the command line with an empty argument');
 
-// The other program, picked with the keyboard: its usage example.
+// The other program, picked with the keyboard: its usage example, keeping
+// the texts of the fields both take (nElem, dr and bow).
 await plain.focus('input[value="flatsag"]');
 await plain.keyboard.press('ArrowRight');
 got = await shown(plain);
-checkRun('hangsag', ['21', '100.', '5.62475', '5.0', '10.'], got, 'hangsag picked with the keyboard');
+const switched = ['5abc', '100.', '7.89125', '5.0', '5'];
+checkRun('hangsag', switched, got, 'hangsag picked with the keyboard');
 
 // 4. The download holds exactly the printed bytes, under the program's name.
 const download = await plain.evaluate(async () => {
@@ -243,8 +245,8 @@ const download = await plain.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
     return { name: link.download, bytes: Array.from(bytes) };
 });
-expectEqual(download.name, 'hangsag.txt', 'the download\'s file name');
-expectEqual(Buffer.from(download.bytes).toString('latin1'), runNative('hangsag', ['21', '100.', '5.62475', '5.0', '10.']).stdout,
+expectEqual(download.name, 'hangsag-5abc-100.-7.89125-5.0-5.txt', 'the download\'s file name');
+expectEqual(Buffer.from(download.bytes).toString('latin1'), runNative('hangsag', switched).stdout,
     'the downloaded bytes');
 
 // The link opens the same run, in a page of its own.
@@ -253,9 +255,9 @@ const link = await plain.$eval('#link', (e) => e.href);
 const linked = await newPage();
 await open(linked, link);
 got = await shown(linked);
-checkRun('hangsag', ['21', '100.', '5.62475', '5.0', '-3 m'], got, 'the run the link opens');
-expectEqual(got.values, ['21', '100.', '5.62475', '5.0', '-3 m'], 'the fields the link fills');
-expectEqual(got.command, "hangsag 21 100. 5.62475 5.0 '-3 m'", 'the command line of an argument with a space');
+checkRun('hangsag', [...switched.slice(0, 4), '-3 m'], got, 'the run the link opens');
+expectEqual(got.values, [...switched.slice(0, 4), '-3 m'], 'the fields the link fills');
+expectEqual(got.command, "hangsag 5abc 100. 7.89125 5.0 '-3 m'", 'the command line of an argument with a space');
 
 // A link with fewer arguments than the program needs: its usage text.
 await open(linked, `${pageUrl}#p=hangsag&a=5&a=10`);
@@ -687,6 +689,12 @@ if (browserName === 'chromium') {
     await saving.close();
 }
 // ---- End of the drawing's checks ------------------------------------------
+
+// ---- The form's checks (form_checks.mjs): notes, field states, refusals,
+// downloads, links, the table of the elements. ----
+const { checkForm } = await import('./form_checks.mjs');
+await checkForm({ newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists });
+// ---- End of the form's checks. ----
 
 if (requests.length > 0) {
     fail(`the page asked for ${requests.length} other URLs: ${requests.slice(0, 5).join(' ')}`);

@@ -218,10 +218,18 @@ export async function checkForm(t) {
     // page where it is; the next change clears what it said.
     await go(handWritten('flatsag', example));
     const before = await page.evaluate(() => ({ y: window.scrollY, hash: location.hash }));
-    await page.evaluate(() => window.scrollTo(0, 200));
+    // Scrolled so that the link is in view, then clicked: the click itself
+    // must not move the page.
+    const y = await page.evaluate(() => {
+        document.getElementById('link').scrollIntoView({ block: 'center' });
+        return window.scrollY;
+    });
+    if (y === 0) {
+        fail('the link to this run is in view at the top of the page, where a jump to the top cannot be seen');
+    }
     await page.click('#link');
     expectEqual(await text('#copied'), 'Link to this run: done.', 'what the page says when the link is copied');
-    expectEqual(await page.evaluate(() => ({ y: window.scrollY, hash: location.hash })), { ...before, y: 200 },
+    expectEqual(await page.evaluate(() => ({ y: window.scrollY, hash: location.hash })), { ...before, y },
         'where the page is after the link is copied');
     await typeInto(page, '#argument-6', '14');
     expectEqual(await text('#copied'), '', 'what the page says of the copy after a change');

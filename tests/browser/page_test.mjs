@@ -245,7 +245,7 @@ const download = await plain.evaluate(async () => {
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
     return { name: link.download, bytes: Array.from(bytes) };
 });
-expectEqual(download.name, 'hangsag-5abc-100.-7.89125-5.0-5.txt', 'the download\'s file name');
+expectEqual(download.name, 'hangsag-5abc-100-7.89125-5.0-5.txt', 'the download\'s file name');
 expectEqual(Buffer.from(download.bytes).toString('latin1'), runNative('hangsag', switched).stdout,
     'the downloaded bytes');
 

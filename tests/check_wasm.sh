@@ -22,6 +22,8 @@
 #   a README's examples with its section SECTION);
 # - what differs under Node by nature: a pipe whose reader has gone, or a
 #   full disk, gives exit status 1, with nothing on standard error;
+# - a closed standard output gives exit status 1, as natively, though Node
+#   puts /dev/null in its place; a user's own >/dev/null gives 0;
 # - and npm uninstall removes the package again.
 #
 # Each prints a summary, into WORK/STEP.txt too, and fails on any
@@ -113,6 +115,20 @@ if [ -w /dev/full ]; then
     if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
         fail "hangsag to a full disk: exit status $status, expected 1: $(head -c 300 "$work/err")"
     fi
+fi
+
+# A closed standard output: natively the write fails and the program exits
+# 1. Node opens /dev/null in its place; on Linux the runner tells that from
+# a user's own >/dev/null, which must still exit 0, as natively.
+"$prefix/bin/flatsag" 3 0 0 1 0 0 >&- 2>"$work/err" </dev/null
+status=$?
+if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
+    fail "flatsag with standard output closed: exit status $status, expected 1: $(head -c 300 "$work/err")"
+fi
+"$prefix/bin/hangsag" 5 10 2 0 0 >/dev/null 2>"$work/err" </dev/null
+status=$?
+if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
+    fail "hangsag to /dev/null: exit status $status, expected 0: $(head -c 300 "$work/err")"
 fi
 
 # And npm takes it away again, as the README says.

@@ -12,6 +12,9 @@
 #   bytes and exit status on every argument list of LISTS (compare_runs.sh),
 #   and run every example of the documents DOC... as shown
 #   (run_doc_examples.sh; a README's examples with its section SECTION);
+# - the reader's unit tests (read_arguments_test.cpp), built for Windows with
+#   GoogleTest from its source tree GOOGLETEST and run under Wine, pass:
+#   there the C runtime's strtod, not glibc's, meets readReal's rules;
 # - what differs on Windows by nature: a turn of mingw-w64's faithful limit
 #   (cli/turn_sine_cosine.h) or more is refused, and a pipe whose reader has gone gives
 #   exit status 1. ANGLE_LIMIT prints the bearing at that limit and the one
@@ -24,11 +27,11 @@
 # on any difference.
 #
 #   check_windows.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR WINE WINESERVER OBJDUMP
-#                    ANGLE_LIMIT VERSION SECTION DOC...
+#                    ANGLE_LIMIT VERSION GOOGLETEST SECTION DOC...
 set -uo pipefail
 source_dir=$1 work=$2 lists=$3 native_flatsag=$4 native_hangsag=$5 generator=$6
-wine=$7 wineserver=$8 objdump=$9 angle_limit=${10} version=${11} section=${12}
-shift 12
+wine=$7 wineserver=$8 objdump=$9 angle_limit=${10} version=${11} googletest=${12} section=${13}
+shift 13
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -37,6 +40,23 @@ fail() {
     echo "FAILED: $*"
     failures=$((failures + 1))
 }
+
+# The reader's unit tests, built beside the two builds below. GoogleTest
+# needs one header more with mingw-w64's win32 threads (gtest_win32_threads.h),
+# included by its name from the build folder, where the compiler runs; and
+# it is linked statically, as the programs are, to need no DLL of mingw-w64's.
+# Only the Release flags carry these, which CMake's own checks of the
+# compiler leave out.
+unit_tests=$work/unit-tests
+mkdir -p "$unit_tests"
+cp "$here/gtest_win32_threads.h" "$unit_tests/"
+(cmake -S "$source_dir" -B "$unit_tests" -G "$generator" --toolchain "$source_dir/cmake/toolchains/win64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DSAG_GOOGLETEST_SOURCE="$googletest" \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -DGTEST_HAS_NOTIFICATION_=1 -include gtest_win32_threads.h" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-static &&
+    cmake --build "$unit_tests" --target read_arguments_test) >"$unit_tests.log" 2>&1 &
+unit_tests_build=$!
 
 # The two builds, side by side.
 # shellcheck source=tests/build_twice.sh
@@ -211,6 +231,17 @@ expect " flatsag arguments out of range$nl" 1 "$flatsag" 3 0 0 1 1e30 0
 # With no elements there is nothing to turn.
 expect " 0$nl" 0 "$flatsag" 0 0 0 1 1e30 0
 
+# The reader's unit tests, under Wine.
+unit_report="no reader's unit tests"
+if ! wait "$unit_tests_build"; then
+    fail "the reader's unit tests do not build for Windows:"$'\n'"$(tail -n 30 "$unit_tests.log")"
+elif ! bash "$here/wine_run.sh" "$unit_tests/bin/read_arguments_test.exe" >"$work/unit-tests.txt" 2>&1; then
+    fail "the reader's unit tests fail under Wine:"$'\n'"$(tr -d '\r' <"$work/unit-tests.txt" |
+        grep -E '^\[  FAILED|Failure|Expected|Which is|Value of' | head -n 40)"
+else
+    unit_report=$(tr -d '\r' <"$work/unit-tests.txt" | sed -n 's/^\[  PASSED  \] \(.*\)\.$/the reader'"'"'s \1 pass/p')
+fi
+
 # There is no SIGPIPE: writing to a pipe whose reader has gone fails, and the
 # program exits 1, with nothing on standard error. The reader, true, is gone
 # long before Wine has started the program.
@@ -225,6 +256,7 @@ reruns=$(wc -l <"$RERUNS")
     echo "Windows (x86_64-w64-mingw32) under Wine: $compared as natively" \
          "($reruns runs started again after Wine failed to start them)"
     echo "Windows: the documents' examples: ${examples%; }"
+    echo "Windows: $unit_report"
     [ "$failures" -eq 0 ] && echo "Windows: the same programs and zip from two builds, only" \
         "Windows' own DLLs imported, the UTF-8 manifest, the release files in the zip"
 } | tee "$work/summary.txt"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The documents' promise of the same bytes on every platform holds up to a
+# size of the printed values that bench/same_bytes.sh measures, and writes
+# into bench/README.md as the mark
+#     <!-- same_bytes below: K -->
+# Each place of DOC... that states that size is the paragraph or list item
+# just after a line
+#     <!-- same bytes: the size bench/README.md measures -->
+# and must say "10^K m", and no other power of ten in metres. Each DOC must
+# hold at least one such place. Prints how many places agree; fails on any
+# that does not, or on a DOC with none.
+#
+#   check_same_bytes_size.sh BENCH_README DOC...
+set -uo pipefail
+bench=$1
+shift
+size=$(sed -n 's/^<!-- same_bytes below: \(-\{0,1\}[0-9]*\) -->$/\1/p' "$bench")
+if [ -z "$size" ] || [ "$(printf '%s\n' "$size" | wc -l)" -ne 1 ]; then
+    echo "FAILED: $bench holds no one mark of the size measured, <!-- same_bytes below: K -->"
+    exit 1
+fi
+failures=0 places=0
+for doc in "$@"; do
+    found=0
+    while IFS= read -r place; do
+        found=$((found + 1))
+        stated=$(grep -oE '10\^-?[0-9]+ m' <<<"$place" | sort -u | tr '\n' ' ')
+        stated=${stated% }
+        if [ "$stated" != "10^$size m" ]; then
+            echo "FAILED: $doc states ${stated:-no size} where $bench measured 10^$size m:"
+            echo "    $place"
+            failures=$((failures + 1))
+        fi
+    done < <(awk '/^<!-- same bytes: the size bench\/README.md measures -->$/ { inside = 1; text = ""; next }
+                  inside && /^[[:space:]]*$/ && text != "" { print text; inside = 0; next }
+                  inside && text != "" && /^[-*] / { print text; inside = 0; next }
+                  inside { sub(/^[[:space:]]+/, ""); text = text (text == "" ? "" : " ") $0 }
+                  END { if (inside && text != "") print text }' "$doc")
+    [ "$found" -gt 0 ] || { echo "FAILED: $doc states nowhere the size of the same bytes"; failures=$((failures + 1)); }
+    places=$((places + found))
+done
+echo "$places places state the size of the same bytes, 10^$size m, as $bench measured"
+[ "$failures" -eq 0 ]

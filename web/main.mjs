@@ -41,10 +41,10 @@ function decodeBase64(text) {
 }
 
 // The module is carried gzipped: the browser's own DecompressionStream
-// inflates it.
-async function compileGzipped(bytes) {
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.compile(await new Response(stream).arrayBuffer());
+// inflates it, and the browser compiles it as it comes.
+function compileGzipped(bytes) {
+    const stream = new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compileStreaming(new Response(stream, { headers: { 'content-type': 'application/wasm' } }));
 }
 
 const module = await compileGzipped(decodeBase64(byId('sagtools-wasm').textContent.trim()));

@@ -11,26 +11,37 @@
 //   redraws before it returns, and the browser paints the result in its next
 //   frame.
 //
-//   node bench/page.mjs NODE_MODULES PAGE
+//   node bench/page.mjs NODE_MODULES PAGE [RECORD]
 //
 // NODE_MODULES is where puppeteer-core is installed, for example
 // build/test/tests/browser/node_modules after the browser tests have run.
+// With RECORD (bench/README.md), the figures are also written into RECORD's
+// section of the page's figures, between its two marks, with the date, the
+// processor, the number of cores, the load and this command; the section is
+// added, and RECORD made, where missing.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { cpus, loadavg } from 'node:os';
+import { relative, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [modules, pagePath] = process.argv.slice(2);
+const [modules, pagePath, record] = process.argv.slice(2);
 if (!modules || !pagePath) {
-    console.error('usage: node bench/page.mjs NODE_MODULES PAGE');
+    console.error('usage: node bench/page.mjs NODE_MODULES PAGE [RECORD]');
     process.exit(2);
+}
+const figures = [];
+function report(line) {
+    console.log(line);
+    figures.push(line);
 }
 const puppeteer = createRequire(`${resolve(modules)}/`)('puppeteer-core');
 const pageUrl = pathToFileURL(resolve(pagePath)).href;
 
-// The page's parts: the module's base64, the modules of the import map, the
-// style, and the rest, in bytes of UTF-8 (the page's text is not all ASCII).
+// The page's parts: the module, gzipped, in base64; the modules of the
+// import map, as data: URLs; the style; and the rest, in bytes of UTF-8
+// (the page's text is not all ASCII).
 const html = readFileSync(pagePath, 'utf8');
 const bytes = (text) => Buffer.byteLength(text, 'utf8');
 const size = bytes(html);
@@ -39,8 +50,9 @@ const module = part(/<script type="text\/plain" id="sagtools-wasm">\n?([^<]*)<\/
 const imports = part(/<script type="importmap">([^]*?)<\/script>/);
 const style = part(/<style>([^]*?)<\/style>/);
 const main = part(/<script type="module">([^]*?)<\/script>/);
-console.log(`${pagePath}: ${size} bytes (${(size / 1024).toFixed(1)} KiB): `
-    + `the module in base64 ${module}, the import map's modules ${imports}, the page's own module ${main}, `
+const load = loadavg()[0];
+report(`${pagePath}: ${size} bytes (${(size / 1024).toFixed(1)} KiB): `
+    + `the module gzipped in base64 ${module}, the import map's modules ${imports}, the page's own module ${main}, `
     + `the style ${style}, the rest ${size - module - imports - style - main}`);
 
 function which(name) {
@@ -65,7 +77,7 @@ const browsers = [
 ];
 for (const [name, executablePath, options] of browsers) {
     if (!executablePath) {
-        console.log(`${name}: not installed, left out`);
+        report(`${name}: not installed, left out`);
         continue;
     }
     const browser = await puppeteer.launch({ executablePath, headless: true, ...options });
@@ -95,9 +107,42 @@ for (const [name, executablePath, options] of browsers) {
         return times;
     });
     const drawn = await page.$$eval('#drawing [data-index]', (elements) => elements.length);
-    console.log(`${name} (${await browser.version()}): first drawing ${percentile(opens, 0.5).toFixed(1)} ms `
+    report(`${name} (${await browser.version()}): first drawing ${percentile(opens, 0.5).toFixed(1)} ms `
         + `(median of ${opens.length} opens, fastest ${Math.min(...opens).toFixed(1)}); a change to the new output `
         + `and drawing of ${drawn} elements: median ${percentile(changes, 0.5).toFixed(2)} ms, `
         + `99th percentile ${percentile(changes, 0.99).toFixed(2)} ms, slowest ${Math.max(...changes).toFixed(2)} ms`);
     await browser.close();
+}
+
+// The section of RECORD, between its marks: when, where and how the figures
+// were measured, then the figures as printed above.
+if (record) {
+    const begin = '<!-- figures page: written by bench/page.mjs -->';
+    const end = '<!-- end figures page -->';
+    const shellWord = (word) => (/^[\w./@:=+-]+$/.test(word) ? word : `'${word.replaceAll("'", "'\\''")}'`);
+    const command = ['node', relative(process.cwd(), process.argv[1]), ...process.argv.slice(2)].map(shellWord).join(' ');
+    const processors = cpus();
+    const section = [
+        begin,
+        `Measured on ${new Date().toISOString().slice(0, 10)}, on ${processors.length} cores of ${processors[0]?.model.trim()}, `
+            + `with a load average of ${load.toFixed(1)} as it began (the machine is shared: the times move with it), by:`,
+        '',
+        '```sh',
+        command,
+        '```',
+        '',
+        ...figures.map((line) => `- ${line}`),
+        end,
+    ].join('\n');
+    let text = existsSync(record) ? readFileSync(record, 'utf8')
+        : '# Measurements\n\nFigures measured by the scripts of bench/, each in the section its script writes.\n';
+    const from = text.indexOf(begin);
+    const to = text.indexOf(end);
+    if (from !== -1 && to > from) {
+        text = text.slice(0, from) + section + text.slice(to + end.length);
+    } else {
+        text = `${text.trimEnd()}\n\n${section}\n`;
+    }
+    writeFileSync(record, text);
+    console.log(`written into ${record}`);
 }

@@ -1,7 +1,8 @@
 // The page: pick flatsag or hangsag, type its arguments, and see what the
 // program prints, with its exit status, and a drawing of the array, after
 // every change. The programs are sagtools.wasm, the same C++ as the command
-// line's, carried in the page as base64; every run is a fresh instance.
+// line's, carried in the page gzipped, in base64; every run is a fresh
+// instance.
 //
 // The run is kept in the URL's fragment (link.mjs), so a link opens the
 // same run, and a change of the fragment runs again. A field's text goes to
@@ -42,7 +43,14 @@ function decodeBase64(text) {
     return bytes;
 }
 
-const module = await WebAssembly.compile(decodeBase64(byId('sagtools-wasm').textContent.trim()));
+// The module is carried gzipped: the browser's own DecompressionStream
+// inflates it, and the browser compiles it as it comes.
+function compileGzipped(bytes) {
+    const stream = new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compileStreaming(new Response(stream, { headers: { 'content-type': 'application/wasm' } }));
+}
+
+const module = await compileGzipped(decodeBase64(byId('sagtools-wasm').textContent.trim()));
 const reader = createReader(module);
 const decoder = new TextDecoder();
 

@@ -29,7 +29,7 @@ function handWritten(program, args) {
 }
 
 export async function checkForm(t) {
-    const { newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists } = t;
+    const { newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists, downloaded } = t;
     const page = await newPage();
     await open(page, pageUrl);
     // Opens a run by its fragment in the open page and waits for the run:
@@ -204,10 +204,7 @@ export async function checkForm(t) {
     const widest = lists.map((list) => ({ ...list, bytes: runNative(list.program, list.args).stdout.length }))
         .reduce((a, b) => (b.bytes > a.bytes ? b : a));
     await go(handWritten(widest.program, widest.args));
-    const saved = await page.evaluate(async () => {
-        const bytes = new Uint8Array(await (await fetch(document.getElementById('download').href)).arrayBuffer());
-        return Array.from(bytes);
-    });
+    const saved = Array.from((await downloaded(page, '#download')).bytes);
     const expected = runNative(widest.program, widest.args).stdout;
     if (expectEqual(saved.length, expected.length, `the download's length of ${widest.program} ${widest.args.join(' ')}`)) {
         const at = saved.findIndex((byte, i) => byte !== expected.charCodeAt(i));

@@ -11,7 +11,8 @@
 //   the field when its text is read only in part;
 // - the download holds exactly the printed bytes, and the page's link opens
 //   the same run;
-// - the page's WASI gives exactly the functions the module imports;
+// - the page's WASI gives exactly the functions the module imports, once
+//   the page's gzipped module is inflated;
 // - it works from file:// and from a web server, and makes no network
 //   request at all;
 // - the drawing's tick labels, marks, readout, sea surface and saved
@@ -22,10 +23,14 @@
 // - and it saves screenshots of both programs, full width and 360 px wide,
 //   into OUT.
 //
-//   node page_test.mjs BROWSER EXECUTABLE PAGE LISTS FLATSAG HANGSAG OUT
+//   node page_test.mjs PART BROWSER EXECUTABLE PAGE LISTS FLATSAG HANGSAG OUT
 //
-// BROWSER is chromium or firefox. Prints what failed and a summary; exits 1
-// on any failure.
+// PART is lists, the argument lists of LISTS (1 below), or page, every
+// other check, so that the two run side by side. BROWSER is chromium or
+// firefox. Prints what failed and a summary; exits 1 on any failure. An
+// error the page throws or logs, a breach of its Content-Security-Policy
+// included, ends the run at once with that error: what would follow could
+// only wait for a page that no longer works.
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -34,7 +39,11 @@ import { basename, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const [browserName, executablePath, pagePath, listsPath, flatsagPath, hangsagPath, out] = process.argv.slice(2);
+const [part, browserName, executablePath, pagePath, listsPath, flatsagPath, hangsagPath, out] = process.argv.slice(2);
+if (part !== 'lists' && part !== 'page') {
+    console.log(`page_test.mjs: PART is lists or page, not ${part}`);
+    process.exit(2);
+}
 const native = { flatsag: flatsagPath, hangsag: hangsagPath };
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
@@ -51,6 +60,24 @@ function expectEqual(actual, expected, what) {
     }
     return true;
 }
+
+// Ends the run at once, after a failure that leaves nothing worth waiting
+// for, or an exception of the test itself; the browser is closed first, so
+// that it leaves no profile behind. What the test was waiting for then
+// fails as the browser goes, and is not reported again.
+let browser = null;
+let stopping = false;
+async function stop(message) {
+    if (stopping) {
+        return;
+    }
+    stopping = true;
+    fail(message);
+    const closing = browser?.close().catch(() => {});
+    await Promise.race([closing, new Promise((resolve) => setTimeout(resolve, 10000))]);
+    process.exit(1);
+}
+process.on('uncaughtException', (error) => stop(`the test stopped: ${error.stack}`));
 
 // The reference: what the native program prints for args, and its status.
 function runNative(program, args) {
@@ -97,7 +124,7 @@ const launch = browserName === 'firefox'
             ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
         ],
     };
-const browser = await puppeteer.launch(launch);
+browser = await puppeteer.launch(launch);
 const pageUrl = pathToFileURL(pagePath).href;
 const requests = [];
 async function newPage(width = 1280) {
@@ -109,13 +136,59 @@ async function newPage(width = 1280) {
             requests.push(url);
         }
     });
-    page.on('pageerror', (error) => fail(`the page threw: ${error.message}`));
+    page.on('pageerror', (error) => stop(`the page threw: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() !== 'error') {
+            return;
+        }
+        stop(`the page logged an error: ${message.text()}`);
+    });
+    // Each browser logs a breach of the page's policy in its own way, if at
+    // all; the page's own event is logged as an error, which ends the run.
+    await page.evaluateOnNewDocument(() => {
+        document.addEventListener('securitypolicyviolation', (event) => {
+            console.error(`Content-Security-Policy: ${event.effectiveDirective} blocked ${event.blockedURI}`
+                + ` (${event.sourceFile}:${event.lineNumber})`);
+        });
+    });
     page.allowedUrl = pageUrl;
     return page;
 }
 async function open(page, url) {
     await page.goto(url);
     await page.waitForSelector('html[data-ready]');
+}
+
+// The page writes its fragment into the history after a run, at most ten
+// times a second, so maybe a little after the run itself: this waits for
+// it (or for a while, when a check after it is to report what it is).
+async function waitForFragment(page, hash) {
+    await page.waitForFunction((h) => location.hash === h, { timeout: 5000 }, hash).catch(() => {});
+}
+
+// What a download link saves: its file name and its bytes, from its
+// base64 data: URL. The test reads the URL itself, as the page's policy
+// lets nothing in the page fetch one.
+async function downloaded(page, selector) {
+    const { name, href } = await page.$eval(selector, (link) => ({ name: link.download, href: link.href }));
+    const base64 = /^data:[^,]*;base64,/.exec(href);
+    if (base64 === null) {
+        fail(`${selector} links to ${href.slice(0, 40)}…, not to a base64 data: URL`);
+        return { name, bytes: Buffer.alloc(0) };
+    }
+    return { name, bytes: Buffer.from(href.slice(base64[0].length), 'base64') };
+}
+
+// Ends the run: no network request was made, the browser is closed, and
+// the summary says what was checked.
+async function finish(summary) {
+    if (requests.length > 0) {
+        fail(`the page asked for ${requests.length} other URLs: ${requests.slice(0, 5).join(' ')}`);
+    }
+    const version = await browser.version();
+    await browser.close();
+    console.log(`${browserName} (${version}), ${part}: ${summary}; ${requests.length} network requests`);
+    process.exit(failures === 0 ? 0 : 1);
 }
 
 // What the page shows of its run.
@@ -176,23 +249,26 @@ function checkRun(program, args, got, what) {
 
 // 1. Every argument list, opened through the link: the first in a fresh
 // page, the others by a change of the fragment in the open page.
-const page = await newPage();
-let matched = 0;
-for (const [i, { program, args }] of lists.entries()) {
-    const what = `${program} ${args.join(' ')}`;
-    if (i === 0) {
-        await open(page, pageUrl + fragment(program, args));
-    } else {
-        await page.evaluate((hash) => { location.hash = hash; }, fragment(program, args));
-        // The link is the last thing a run updates.
-        await page.waitForFunction((hash) => document.getElementById('link').href.endsWith(hash), {},
-            fragment(program, args));
+if (part === 'lists') {
+    const page = await newPage();
+    let matched = 0;
+    for (const [i, { program, args }] of lists.entries()) {
+        const what = `${program} ${args.join(' ')}`;
+        if (i === 0) {
+            await open(page, pageUrl + fragment(program, args));
+        } else {
+            await page.evaluate((hash) => { location.hash = hash; }, fragment(program, args));
+            // The link is the last thing a run updates.
+            await page.waitForFunction((hash) => document.getElementById('link').href.endsWith(hash), {},
+                fragment(program, args));
+        }
+        const got = await shown(page);
+        if (checkRun(program, args, got, what)) {
+            matched += 1;
+        }
+        expectEqual(got.hash, fragment(program, args), `${what}: the fragment after the run`);
     }
-    const got = await shown(page);
-    if (checkRun(program, args, got, what)) {
-        matched += 1;
-    }
-    expectEqual(got.hash, fragment(program, args), `${what}: the fragment after the run`);
+    await finish(`${matched} of ${lists.length} argument lists show the native bytes and exit status`);
 }
 
 // 2. Opened with no fragment: flatsag's usage example, and the fragment
@@ -203,6 +279,8 @@ const example = ['27', '0.', '213.', '7.89125', '34.5', '15.'];
 let got = await shown(plain);
 checkRun('flatsag', example, got, 'the page as it opens');
 expectEqual(got.values, example, 'the fields as the page opens');
+await waitForFragment(plain, fragment('flatsag', example));
+got = await shown(plain);
 expectEqual(got.hash, fragment('flatsag', example), 'the fragment as the page opens');
 
 // 3. Typing into a field runs again and redraws; text read only in part is
@@ -240,13 +318,9 @@ const switched = ['5abc', '100.', '7.89125', '5.0', '5'];
 checkRun('hangsag', switched, got, 'hangsag picked with the keyboard');
 
 // 4. The download holds exactly the printed bytes, under the program's name.
-const download = await plain.evaluate(async () => {
-    const link = document.getElementById('download');
-    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-    return { name: link.download, bytes: Array.from(bytes) };
-});
+const download = await downloaded(plain, '#download');
 expectEqual(download.name, 'hangsag-5abc-100-7.89125-5.0-5.txt', 'the download\'s file name');
-expectEqual(Buffer.from(download.bytes).toString('latin1'), runNative('hangsag', switched).stdout,
+expectEqual(download.bytes.toString('latin1'), runNative('hangsag', switched).stdout,
     'the downloaded bytes');
 
 // The link opens the same run, in a page of its own.
@@ -293,7 +367,9 @@ checkRun('hangsag', ['5', '10', '2', '0', '1'], await shown(racing), 'the back b
 const functions = await linked.evaluate(async () => {
     const { wasiFunctionNames } = await import('./wasi.mjs');
     const text = document.getElementById('sagtools-wasm').textContent.trim();
-    const module = await WebAssembly.compile(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+    const gzipped = new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]);
+    const module = await WebAssembly.compile(
+        await new Response(gzipped.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
     return {
         imports: WebAssembly.Module.imports(module).map((i) => `${i.module}.${i.name}`).sort(),
         given: wasiFunctionNames.map((name) => `wasi_snapshot_preview1.${name}`).sort(),
@@ -349,7 +425,9 @@ for (const program of ['flatsag', 'hangsag']) {
     const checked = await newPage();
     const args = program === 'flatsag' ? example : ['21', '100.', '5.62475', '5.0', '10.'];
     await open(checked, pageUrl + fragment(program, args));
-    await checked.addScriptTag({ content: axeSource });
+    // Evaluated, not put in as a script element, which the page's policy
+    // would block.
+    await checked.evaluate(axeSource);
     for (const scheme of schemes) {
         if (browserName === 'chromium') {
             await checked.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
@@ -693,14 +771,7 @@ if (browserName === 'chromium') {
 // ---- The form's checks (form_checks.mjs): notes, field states, refusals,
 // downloads, links, the table of the elements. ----
 const { checkForm } = await import('./form_checks.mjs');
-await checkForm({ newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists });
+await checkForm({ newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists, downloaded });
 // ---- End of the form's checks. ----
 
-if (requests.length > 0) {
-    fail(`the page asked for ${requests.length} other URLs: ${requests.slice(0, 5).join(' ')}`);
-}
-const version = await browser.version();
-await browser.close();
-console.log(`${browserName} (${version}): ${matched} of ${lists.length} argument lists show the native bytes and exit status; `
-    + `${requests.length} network requests; screenshots in ${basename(out)}/`);
-process.exitCode = failures === 0 ? 0 : 1;
+await finish(`screenshots in ${basename(out)}/`);

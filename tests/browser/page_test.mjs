@@ -725,7 +725,10 @@ if (browserName === 'chromium') {
     await saving.click('#save-svg');
     const svgFile = await arrived(`${stem}.svg`);
     if (svgFile) {
-        const parsed = await saving.evaluate((text) => {
+        // Read as a file of its own is read: in a blank page, outside the
+        // page's policy, which would block the file's own style.
+        const viewer = await browser.newPage();
+        const parsed = await viewer.evaluate((text) => {
             const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
             const host = document.createElement('div');
             host.append(document.importNode(doc.documentElement, true));
@@ -745,6 +748,7 @@ if (browserName === 'chromium') {
             host.remove();
             return result;
         }, svgFile.toString('utf8'));
+        await viewer.close();
         expectEqual(parsed.errors, 0, 'the saved SVG parses');
         expectEqual(parsed.indices, Array.from({ length: 27 }, (e, i) => i), 'the saved SVG\'s data-index');
         expectEqual(parsed.heading, 'flatsag 27 0. 213. 7.89125 34.5 15.', 'the saved SVG\'s heading');

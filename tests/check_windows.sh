@@ -119,6 +119,9 @@ trap '"$wineserver" -k 2>/dev/null' EXIT
 "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 flatsag=$work/release/$name/flatsag.exe hangsag=$work/release/$name/hangsag.exe
 
+# A list Windows refuses by nature has no place in LISTS.
+bash "$here/check_windows_refusals.sh" "$lists" "$angle_limit" "$native_flatsag" "$native_hangsag" ||
+    fail "$lists holds lists that Windows refuses by nature"
 if ! bash "$here/compare_runs.sh" --names native Windows --jobs 4 "$lists" "$native_flatsag" "$native_hangsag" \
         "$flatsag" "$hangsag" \
         bash "$here/wine_run.sh" >"$work/differences"; then

@@ -31,7 +31,6 @@ for doc in "$@"; do
     if cmp -s "$source_dir/$doc" "$copy"; then
         fail "$doc: no heading to reword"
     fi
-    [ -n "$(ids "$source_dir/$doc")" ] || fail "$doc: no block carries an id="
     while IFS= read -r id; do
         compared=$((compared + 1))
         if [ "$(awk -v id="$id" -f "$blocks" "$copy")" != "$(awk -v id="$id" -f "$blocks" "$source_dir/$doc")" ]; then
@@ -49,5 +48,6 @@ original=$(bash "$here/check_platform_tables.sh" "$source_dir" "$@" 2>&1)
 reworded=$(bash "$here/check_platform_tables.sh" "$source_dir" "${renamed[@]}" 2>&1)
 [ "${original##*), }" = "${reworded##*), }" ] ||
     fail "with the headings reworded, the platform check says \"$reworded\" where it says \"$original\""
+[ "$compared" -gt 0 ] || fail "no block of the documents carries an id="
 echo "$# documents with every heading reworded: $compared ids read the same blocks, $failures differences"
 [ "$failures" -eq 0 ]

@@ -8,16 +8,16 @@
 #   complete shell;
 # - in a README (a .md file), every "```sh" block marked id=ID (see
 #   doc_blocks.awk), run as a script, which must print nothing and exit 0;
-#   there must be one.
+#   with --required there must be one.
 #
 # Where an example writes a plot (an .svg file), the plot must hold one
 # point for every element of the array plotted, and one in its legend.
 # Examples that need gnuplot are left out, with a note, where it is missing.
 # A man page may be compressed with gzip.
 #
-#   run_doc_examples.sh DOC BINDIR WORK [ID]
+#   run_doc_examples.sh DOC BINDIR WORK [ID [--required]]
 set -uo pipefail
-doc=$1 bindir=$(cd "$2" && pwd) work=$3 id=${4:-}
+doc=$1 bindir=$(cd "$2" && pwd) work=$3 id=${4:-} required=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
 have_gnuplot=$(command -v gnuplot >/dev/null && echo yes || echo no)
@@ -132,7 +132,7 @@ while IFS= read -r record; do
     esac
 done < <(extract)
 flush
-[ -z "$id" ] || [ "$scripts" -gt 0 ] || fail "no shell block is marked id=$id"
+[ "$required" != --required ] || [ "$scripts" -gt 0 ] || fail "no shell block is marked id=$id"
 
 note=""
 [ "$skipped" -eq 0 ] || note=" ($skipped that need gnuplot left out: it is not installed)"

@@ -64,7 +64,8 @@ measure() {
         { for (i = 1; i <= 4; i++) if ($i != $(i + 4)) differ[i]++ }
         END {
             if (NR != 1000000) { printf "%s: %d results, not 1000000\n", name, NR; exit 1 }
-            printf "| %s | %.3f%% | %.3f%% | %.3f%% | %.3f%% |\n", name,
+            split(name, word, " "); shown = "`" word[1] "`" substr(name, length(word[1]) + 1)
+            printf "| %s | %.3f%% | %.3f%% | %.3f%% | %.3f%% |\n", shown,
                 differ[1] / 1e4, differ[2] / 1e4, differ[3] / 1e4, differ[4] / 1e4
         }' >"$work/$index.row"
 }
@@ -77,15 +78,22 @@ fma=without
 if grep -qw fma /proc/cpuinfo 2>/dev/null; then
     fma=with
 fi
-echo "Results whose bits differ from this machine's ($(uname -m), $fma FMA), of a million arguments each:"
-echo
-echo "| platform | sin | cos | pow(x, 0.5) | pow(x, 2) |"
-echo "|---|---|---|---|---|"
 for index in "${!platforms[@]}"; do
     if [ ! -e "$work/$index.row" ]; then
         echo "the measurement of ${platforms[$index]%%|*} failed:" >&2
         cat "$work/$index.err" >&2
         exit 1
     fi
-    cat "$work/$index.row"
 done
+# The figures, into bench/README.md; the mark has the platform check hold
+# the table to every platform.
+{
+    echo "Results whose bits differ from this machine's ($(uname -m), $fma FMA), of a million arguments each:"
+    echo
+    echo "<!-- names every platform -->"
+    echo "| platform | sin | cos | pow(x, 0.5) | pow(x, 2) |"
+    echo "|---|---|---|---|---|"
+    for index in "${!platforms[@]}"; do
+        cat "$work/$index.row"
+    done
+} | bash "$here/write_figures.sh" libm_agreement libm_agreement.sh "bash bench/libm_agreement.sh"

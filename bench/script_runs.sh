@@ -3,8 +3,10 @@
 # usage examples run RUNS times each in a shell loop, as a script runs them,
 # with the native programs of BUILD_DIR and with the commands of the npm
 # package PACKAGE (sagtools-VERSION.tgz) under Node, which it installs into
-# a folder of its own first. Prints the wall time per run, which moves with
-# whatever else the machine is doing.
+# a folder of its own first: without NODE_EXTRA_CA_CERTS, and with it
+# naming Debian's bundle of certificates. Prints the wall time per run,
+# which moves with whatever else the machine is doing, and writes it into
+# bench/README.md.
 #
 #   bash bench/script_runs.sh BUILD_DIR PACKAGE [RUNS]     (default 200 runs)
 set -euo pipefail
@@ -27,10 +29,26 @@ per_run() {
     awk -v ns=$((end - start)) -v runs="$runs" 'BEGIN { printf "%.2f", ns / runs / 1e6 }'
 }
 
-echo "milliseconds per run, over $runs runs, on $(nproc) cores:"
-for dir in "$build/bin" "$prefix/bin"; do
-    kind=native
-    [ "$dir" = "$build/bin" ] || kind="Node $(node --version)"
-    echo "$kind: flatsag $(per_run "$dir/flatsag" 27 0. 213. 7.89125 34.5 15.)," \
-         "hangsag $(per_run "$dir/hangsag" 21 100. 5.62475 5.0 10.)"
-done
+# Measured in full before any figure is written into bench/README.md. The
+# Node runs once as the environment has it, and once with
+# NODE_EXTRA_CA_CERTS naming Debian's whole bundle of certificates, which
+# Node reads at every start, where that bundle is installed.
+bundle=/etc/ssl/certs/ca-certificates.crt
+report=$(
+    echo "Milliseconds a run, the mean over $runs runs of each usage example in a shell loop:"
+    echo
+    echo "| run | flatsag | hangsag |"
+    echo "|---|---|---|"
+    echo "| native | $(per_run "$build/bin/flatsag" 27 0. 213. 7.89125 34.5 15.) |" \
+         "$(per_run "$build/bin/hangsag" 21 100. 5.62475 5.0 10.) |"
+    node_version=$(node --version)
+    echo "| Node $node_version | $(per_run env -u NODE_EXTRA_CA_CERTS "$prefix/bin/flatsag" 27 0. 213. 7.89125 34.5 15.) |" \
+         "$(per_run env -u NODE_EXTRA_CA_CERTS "$prefix/bin/hangsag" 21 100. 5.62475 5.0 10.) |"
+    if [ -e "$bundle" ]; then
+        echo "| Node $node_version, \`NODE_EXTRA_CA_CERTS=$bundle\` |" \
+             "$(NODE_EXTRA_CA_CERTS=$bundle per_run "$prefix/bin/flatsag" 27 0. 213. 7.89125 34.5 15.) |" \
+             "$(NODE_EXTRA_CA_CERTS=$bundle per_run "$prefix/bin/hangsag" 21 100. 5.62475 5.0 10.) |"
+    fi
+)
+printf '%s\n' "$report" | bash "$(dirname "$0")/write_figures.sh" script_runs script_runs.sh \
+    "bash bench/script_runs.sh $build $package${3:+ $runs}"

@@ -9,6 +9,11 @@
 #   bash bench/startup.sh [BUILD_DIR]     (default build/bench)
 set -euo pipefail
 build=${1:-build/bench}
+# Static or dynamic, as the build's flatsag was linked: each has its own
+# section in bench/README.md.
+kind=dynamic
+needed=$(readelf -d "$build/bin/flatsag" 2>/dev/null) || true
+[[ $needed == *NEEDED* ]] || kind=static
 flatsag_args=(64 0 213 7.89125 34.5 15)
 hangsag_args=(64 100 5.62475 5.0 10)
 
@@ -37,21 +42,39 @@ peak_kib() {
     env -i /usr/bin/time -f %M "$@" 2>&1 >/dev/null
 }
 
+# The figures, measured in full before any is written into bench/README.md.
 empty=$(instructions "$build/bin/empty")
-printf '%-14s %12s %14s %16s %10s\n' program instructions "of the floor" "of empty main" "peak KiB"
-for program in flatsag hangsag; do
-    if [ "$program" = flatsag ]; then
-        args=("${flatsag_args[@]}")
-    else
-        args=("${hangsag_args[@]}")
-    fi
-    floor=$(instructions "$build/bin/floor_$program" "${args[@]}")
-    for binary in "$program" "floor_$program"; do
-        ir=$(instructions "$build/bin/$binary" "${args[@]}")
-        kib=$(peak_kib "$build/bin/$binary" "${args[@]}")
-        awk -v b="$binary" -v ir="$ir" -v floor="$floor" -v empty="$empty" -v kib="$kib" 'BEGIN {
-            printf "%-14s %12d %13.3fx %15.2fx %10d\n", b, ir, ir / floor, ir / empty, kib
-        }'
+empty_kib=$(peak_kib "$build/bin/empty")
+report=$(
+    echo "| build | program | instructions | against the printf floor | against an empty program | peak memory |"
+    echo "|---|---|---|---|---|---|"
+    for program in flatsag hangsag; do
+        if [ "$program" = flatsag ]; then
+            args=("${flatsag_args[@]}")
+        else
+            args=("${hangsag_args[@]}")
+        fi
+        floor=$(instructions "$build/bin/floor_$program" "${args[@]}")
+        for binary in "$program" "floor_$program"; do
+            ir=$(instructions "$build/bin/$binary" "${args[@]}")
+            kib=$(peak_kib "$build/bin/$binary" "${args[@]}")
+            awk -v build="$kind" -v b="$binary" -v ir="$ir" -v floor="$floor" -v empty="$empty" -v kib="$kib" 'BEGIN {
+                name = b ~ /^floor_/ ? "printf floor" : "`" b "`"
+                against = b ~ /^floor_/ ? "" : sprintf("%.2f×", ir / floor)
+                printf "| %s | %s | %d | %s | %.1f× | %.1f MiB |\n", build, name, ir, against, ir / empty, kib / 1024
+            }'
+        done
     done
-done
-printf '%-14s %12d %14s %16s %10d\n' empty "$empty" "" "" "$(peak_kib "$build/bin/empty")"
+    awk -v build="$kind" -v ir="$empty" -v kib="$empty_kib" \
+        'BEGIN { printf "| %s | empty program | %d | | | %.1f MiB |\n", build, ir, kib / 1024 }'
+    # The model alone, where the build has its benchmark.
+    if [ -x "$build/bin/shape_benchmark" ]; then
+        per_call=$("$build/bin/shape_benchmark" --benchmark_format=csv 2>/dev/null |
+            awk -F, '$1 ~ /ComputeBowShape/ && $5 == "ns" { printf "%.2f", $4 / 1000; exit }')
+        if [ -n "$per_call" ]; then
+            echo
+            echo "\`computeBowShape\` at 64 elements: $per_call µs a call (\`shape_benchmark\`, CPU time)."
+        fi
+    fi
+)
+printf '%s\n' "$report" | bash "$(dirname "$0")/write_figures.sh" "startup_$kind" startup.sh "bash bench/startup.sh $build"

@@ -47,7 +47,29 @@ endif()
 
 # The printed numbers must be the same on every machine: IEEE double in the
 # order the code states, so no fused multiply-add and no fast-math.
-add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off)
+add_compile_options(-ffp-contract=off)
+
+# The warnings apply to the project's own targets, those defined in this
+# source tree, and not to what it builds of others' (GoogleTest from its
+# source, for another C++ library): once every folder is read, each target
+# of the tree gets them.
+function(sag_warn_own_targets folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+            target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder IN LISTS folders)
+        string(FIND "${subfolder}/" "${PROJECT_SOURCE_DIR}/" at)
+        if(at EQUAL 0)
+            sag_warn_own_targets(${subfolder})
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sag_warn_own_targets ${PROJECT_SOURCE_DIR})
 
 # Two builds of one commit in two folders must give the same programs: where
 # a build keeps debug information (RelWithDebInfo), it names the build

@@ -54,7 +54,10 @@ foreach(figure flatsag hangsag)
                             ${SOURCE_DIR}/docs/${figure}.svg
         RESULT_VARIABLE differ)
     if(NOT differ EQUAL 0)
-        message(FATAL_ERROR "docs/${figure}.svg is not what docs/figures.sh draws now: "
-                            "redraw it with bash docs/figures.sh")
+        message(FATAL_ERROR "docs/${figure}.svg is not what docs/figures.sh draws now "
+                            "(${OUT_DIR}/${figure}.svg). First find why: if the program's "
+                            "output changed, is that change meant, and do its tests say so? "
+                            "Redraw it with bash docs/figures.sh only once the new output is "
+                            "known to be right, or the figure would carry a fault.")
     endif()
 endforeach()

@@ -1,41 +1,50 @@
 #!/usr/bin/env bash
-# The table of platforms is cmake/toolchains/: one file each, named as Debian
-# names the architecture (debian-cross.cmake and Platform/ are not
-# platforms). The documents name them too, and must name each: the
-# README's sentence of what the programs are tested on, and the guide's
-# table of architectures and of the C libraries' agreement.
+# The platforms are amd64, the native build, and one file each of
+# cmake/toolchains/, named as Debian names the architecture
+# (debian-cross.cmake and Platform/ are not platforms). Every text of the
+# documents DOC... marked by the line
 #
-#   check_platform_tables.sh SOURCE_DIR
+#   <!-- names every platform -->
+#
+# right above it (a paragraph or a table, to the next blank line) must name
+# each of them in backquotes, and each DOC must hold at least one such text.
+# The mark, not a heading, finds the text, so that headings can be reworded.
+#
+#   check_platform_tables.sh SOURCE_DIR DOC...   (each DOC under SOURCE_DIR,
+#                                                or an absolute path)
 set -uo pipefail
 source_dir=$1
-failures=0
-platforms=()
+shift
+failures=0 texts=0
+platforms=(amd64)
 for toolchain in "$source_dir"/cmake/toolchains/*.cmake; do
     name=$(basename "$toolchain" .cmake)
     [ "$name" = debian-cross ] || platforms+=("$name")
 done
 
-# Names the section SECTION of DOC (a heading of any level) must hold, in
-# backquotes, for every platform.
-check() {
-    local doc=$1 section=$2 text name
-    text=$(awk -v section="$section" '
-        /^#+ / { heading = $0; sub(/^#+ /, "", heading); inside = (heading == section); next }
-        inside' "$source_dir/$doc")
-    if [ -z "$text" ]; then
-        echo "$doc has no section \"$section\""
+for doc in "$@"; do
+    path=$doc
+    [[ $doc == /* ]] || path=$source_dir/$doc
+    # Each marked text as one record: its line number, then its lines.
+    found=0
+    while IFS= read -r -d '' text; do
+        found=$((found + 1))
+        line=${text%%$'\n'*}
+        for name in "${platforms[@]}"; do
+            if ! grep -qF "\`$name\`" <<<"$text"; then
+                echo "$doc:$line: the text marked \"names every platform\" does not name \`$name\`"
+                failures=$((failures + 1))
+            fi
+        done
+    done < <(awk '/^<!-- names every platform -->$/ { if (inside) printf "%c", 0; inside = 1; print FNR + 1; next }
+                  inside && /^$/ { inside = 0; printf "%c", 0; next }
+                  inside { print }
+                  END { if (inside) printf "%c", 0 }' "$path")
+    if [ "$found" -eq 0 ]; then
+        echo "$doc holds no text marked <!-- names every platform -->"
         failures=$((failures + 1))
-        return
     fi
-    for name in "${platforms[@]}"; do
-        if ! grep -qF "\`$name\`" <<<"$text"; then
-            echo "$doc, \"$section\", does not name the platform \`$name\` of cmake/toolchains/"
-            failures=$((failures + 1))
-        fi
-    done
-}
-check README.md "What they are for"
-check CONTRIBUTING.md "The table of platforms"
-check CONTRIBUTING.md "The same numbers on every architecture"
-echo "${#platforms[@]} platforms (${platforms[*]}), $failures missing from the documents"
+    texts=$((texts + found))
+done
+echo "${#platforms[@]} platforms (${platforms[*]}), $texts marked texts, $failures missing from them"
 [ "$failures" -eq 0 ]

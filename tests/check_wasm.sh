@@ -19,7 +19,7 @@
 # - the installed commands, run by Node, print the native programs' bytes
 #   and exit status on every argument list of LISTS (compare_runs.sh), and
 #   run every example of the documents DOC... as shown (run_doc_examples.sh;
-#   a README's examples with its section SECTION);
+#   a README's examples with its blocks marked id=ID);
 # - what differs under Node by nature: a pipe whose reader has gone, or a
 #   full disk, gives exit status 1, with nothing on standard error;
 # - a closed standard output gives exit status 1, as natively, though Node
@@ -33,7 +33,7 @@
 #                 SECTION [DOC...]
 set -uo pipefail
 step=$1 source_dir=$2 work=$3 lists=$4 native_flatsag=$5 native_hangsag=$6 generator=$7
-npm=$8 objdump=$9 version=${10} section=${11}
+npm=$8 objdump=$9 version=${10} id=${11}
 shift 11
 here=$(cd "$(dirname "$0")" && pwd)
 export npm_config_cache=$work/npm-cache npm_config_update_notifier=false npm_config_fund=false \
@@ -64,12 +64,11 @@ if [ "$step" = build ]; then
     fi
     imports=$(sed 's/^wasi_snapshot_preview1\.//' "$work/imports.txt" | tr '\n' ' ')
 
-    # The package, installed as its README says, from the folder that holds
-    # it, into a prefix of its own.
-    install=$(awk '/^#+ / { inside = ($0 ~ /^#+ Installing$/) } inside && /^```sh$/ { block = 1; next }
-                   block && /^```$/ { block = 0 } block' "$source_dir/node/README.md")
+    # The package, installed as its README says (its block marked
+    # id=npm-install), from the folder that holds it, into a prefix of its own.
+    install=$(awk -v id=npm-install -f "$here/doc_blocks.awk" "$source_dir/node/README.md")
     if [ -z "$install" ]; then
-        fail "node/README.md shows no command under Installing"
+        fail "node/README.md has no block marked id=npm-install"
     elif ! (cd "$work/first" && PATH=$(dirname "$npm"):$PATH npm_config_prefix=$prefix \
             bash -euo pipefail -c "$install") >"$work/install.log" 2>&1; then
         fail "node/README.md's $install failed:"$'\n'"$(tail -n 20 "$work/install.log")"
@@ -95,7 +94,7 @@ compared=$(tail -n 1 "$work/differences")
 
 examples=""
 for doc in "$@"; do
-    report=$(bash "$here/run_doc_examples.sh" "$doc" "$prefix/bin" "$work/examples" "$section" 2>&1)
+    report=$(bash "$here/run_doc_examples.sh" "$doc" "$prefix/bin" "$work/examples" "$id" 2>&1)
     status=$?
     examples+="$(basename "$doc") ${report##*: }; "
     [ "$status" -eq 0 ] || fail "the examples of $doc under Node:"$'\n'"$report"

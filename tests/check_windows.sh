@@ -11,7 +11,7 @@
 # - run under Wine, the programs from the zip print the native programs'
 #   bytes and exit status on every argument list of LISTS (compare_runs.sh),
 #   and run every example of the documents DOC... as shown
-#   (run_doc_examples.sh; a README's examples with its section SECTION);
+#   (run_doc_examples.sh; a README's examples with its blocks marked id=ID);
 # - the reader's unit tests (read_arguments_test.cpp), built for Windows with
 #   GoogleTest from its source tree GOOGLETEST and run under Wine, pass:
 #   there the C runtime's strtod, not glibc's, meets readReal's rules;
@@ -27,10 +27,10 @@
 # on any difference.
 #
 #   check_windows.sh SOURCE_DIR WORK LISTS FLATSAG HANGSAG GENERATOR WINE WINESERVER OBJDUMP
-#                    ANGLE_LIMIT VERSION GOOGLETEST SECTION DOC...
+#                    ANGLE_LIMIT VERSION GOOGLETEST ID DOC...
 set -uo pipefail
 source_dir=$1 work=$2 lists=$3 native_flatsag=$4 native_hangsag=$5 generator=$6
-wine=$7 wineserver=$8 objdump=$9 angle_limit=${10} version=${11} googletest=${12} section=${13}
+wine=$7 wineserver=$8 objdump=$9 angle_limit=${10} version=${11} googletest=${12} id=${13}
 shift 13
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
@@ -119,6 +119,9 @@ trap '"$wineserver" -k 2>/dev/null' EXIT
 "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 flatsag=$work/release/$name/flatsag.exe hangsag=$work/release/$name/hangsag.exe
 
+# A list Windows refuses by nature has no place in LISTS.
+bash "$here/check_windows_refusals.sh" "$lists" "$angle_limit" "$native_flatsag" "$native_hangsag" ||
+    fail "$lists holds lists that Windows refuses by nature"
 if ! bash "$here/compare_runs.sh" --names native Windows --jobs 4 "$lists" "$native_flatsag" "$native_hangsag" \
         "$flatsag" "$hangsag" \
         bash "$here/wine_run.sh" >"$work/differences"; then
@@ -137,7 +140,7 @@ for program in flatsag hangsag; do
 done
 examples=""
 for doc in "$@"; do
-    report=$(bash "$here/run_doc_examples.sh" "$doc" "$work/programs" "$work/examples" "$section" 2>&1)
+    report=$(bash "$here/run_doc_examples.sh" "$doc" "$work/programs" "$work/examples" "$id" 2>&1)
     status=$?
     examples+="$(basename "$doc") ${report##*: }; "
     [ "$status" -eq 0 ] || fail "the examples of $doc under Wine:"$'\n'"$report"

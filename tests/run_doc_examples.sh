@@ -6,17 +6,18 @@
 #   exactly the lines shown after it, with nothing on standard error and
 #   exit status 0; a command goes on over the next lines while it is not yet
 #   complete shell;
-# - in a README (a .md file), every "```sh" block of the section SECTION, run
-#   as a script, which must print nothing and exit 0.
+# - in a README (a .md file), every "```sh" block marked id=ID (see
+#   doc_blocks.awk), run as a script, which must print nothing and exit 0;
+#   with --required there must be one.
 #
 # Where an example writes a plot (an .svg file), the plot must hold one
 # point for every element of the array plotted, and one in its legend.
 # Examples that need gnuplot are left out, with a note, where it is missing.
 # A man page may be compressed with gzip.
 #
-#   run_doc_examples.sh DOC BINDIR WORK [SECTION]
+#   run_doc_examples.sh DOC BINDIR WORK [ID [--required]]
 set -uo pipefail
-doc=$1 bindir=$(cd "$2" && pwd) work=$3 section=${4:-}
+doc=$1 bindir=$(cd "$2" && pwd) work=$3 id=${4:-} required=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
 have_gnuplot=$(command -v gnuplot >/dev/null && echo yes || echo no)
@@ -27,11 +28,11 @@ have_gnuplot=$(command -v gnuplot >/dev/null && echo yes || echo no)
 extract() {
     case $doc in
     *.md)
-        awk -v section="$section" '
-            /^#+ / { heading = $0; sub(/^#+ /, "", heading); in_section = (heading == section) }
+        awk -v id="$id" '
             /^```/ {
                 if (block) { block = 0; next }
-                block = 1; script = ($0 == "```sh" && in_section); first = 1
+                block = 1; first = 1
+                script = (id != "" && index(" " $0 " ", " id=" id " ") > 0 && $0 ~ /^```sh /)
                 if (script) print "B"
                 next
             }
@@ -56,7 +57,7 @@ extract() {
     esac
 }
 
-failures=0 ran=0 skipped=0
+failures=0 ran=0 skipped=0 scripts=0
 fail() {
     echo "$doc: $*"
     failures=$((failures + 1))
@@ -106,6 +107,7 @@ flush() {
     if [ -n "$command" ]; then
         run "$command" "$expected"
     elif [ -n "$script" ]; then
+        scripts=$((scripts + 1))
         run "$script" ""
     fi
     command="" expected="" script=""
@@ -130,6 +132,7 @@ while IFS= read -r record; do
     esac
 done < <(extract)
 flush
+[ "$required" != --required ] || [ "$scripts" -gt 0 ] || fail "no shell block is marked id=$id"
 
 note=""
 [ "$skipped" -eq 0 ] || note=" ($skipped that need gnuplot left out: it is not installed)"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The measured figures live in bench/README.md (FIGURES), written by the
+# scripts that measure them. A document that quotes one marks it, right
+# after the number, with
+#
+#   about 50 ms<!-- figure script_runs node -->
+#
+# naming the section and the row: in section script_runs, "native" is the
+# native programs' row, "node" Node's without NODE_EXTRA_CA_CERTS and
+# "node-certs" Node's with it; the figure is the mean of the row's flatsag
+# and hangsag. A quoted figure must be within a quarter of the measured one,
+# as "about" promises. Fails naming the document, the line, the figure
+# quoted and the figure measured.
+#
+#   check_readme_figures.sh FIGURES DOC...
+set -uo pipefail
+figures=$1
+shift
+failures=0 checked=0
+
+# The mean of the flatsag and hangsag columns of the row ROW of SECTION.
+measured() {
+    local section=$1 row=$2
+    awk -v start="<!-- figures $section: " -v end="<!-- end figures $section -->" -v row="$row" '
+        index($0, start) == 1 { inside = 1; next }
+        $0 == end { inside = 0 }
+        !inside || !/^\| / { next }
+        {
+            split($0, cell, / *\| */)
+            name = cell[2]
+            certs = index(name, "NODE_EXTRA_CA_CERTS") > 0
+            if ((row == "native" && name == "native") ||
+                (row == "node" && name ~ /^Node / && !certs) ||
+                (row == "node-certs" && name ~ /^Node / && certs)) {
+                printf "%.2f\n", (cell[3] + cell[4]) / 2
+                exit
+            }
+        }' "$figures"
+}
+
+for doc in "$@"; do
+    while IFS= read -r found; do
+        line=${found%%:*} text=${found#*:}
+        quoted=$(sed -E 's/.*about ([0-9.]+) ms<!-- figure .*/\1/' <<<"$text")
+        read -r section row < <(sed -E 's/.*<!-- figure ([a-z_]+) ([a-z-]+) -->.*/\1 \2/' <<<"$text")
+        value=$(measured "$section" "$row")
+        checked=$((checked + 1))
+        if [ -z "$value" ]; then
+            echo "$doc:$line: quotes the figure \"$row\" of section $section, which $figures does not hold:" \
+                 "run the script that writes it"
+            failures=$((failures + 1))
+        elif ! awk -v q="$quoted" -v m="$value" 'BEGIN { exit !(q >= 0.75 * m && q <= 1.25 * m) }'; then
+            echo "$doc:$line: says about $quoted ms for \"$row\", where $figures (section $section) measured $value ms"
+            failures=$((failures + 1))
+        fi
+    done < <(grep -noE 'about [0-9.]+ ms<!-- figure [a-z_]+ [a-z-]+ -->' "$doc")
+done
+echo "$checked quoted figures checked against $figures, $failures differ"
+[ "$checked" -gt 0 ] && [ "$failures" -eq 0 ]

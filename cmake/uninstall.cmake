@@ -11,8 +11,10 @@
 # acts through a link the install did not go through: a file or folder of
 # the install that lies behind a folder that is a link now, or a folder of
 # the install that is a link now, is left alone, said, and the uninstall
-# then exits 1, with the record kept. A record it cannot read is left as it
-# is, said, and removes nothing.
+# then exits 1, with the record kept. So does one that could not remove a
+# file of the install, or an empty folder it made (run without the rights
+# the install had, say). A record it cannot read is left as it is, said, and
+# removes nothing.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake")
 
@@ -48,6 +50,7 @@ endfunction()
 find_program(RMDIR rmdir)
 set(removed 0)
 set(left_alone 0)
+set(failed 0)
 foreach(hex IN LISTS files)
     sag_path_from_hex(${hex} file)
     if(NOT EXISTS "${file}" AND NOT IS_SYMLINK "${file}")
@@ -66,6 +69,7 @@ foreach(hex IN LISTS files)
     file(REMOVE "${file}")
     if(EXISTS "${file}" OR IS_SYMLINK "${file}")
         message(STATUS "Could not remove ${file}")
+        math(EXPR failed "${failed} + 1")
     else()
         message(STATUS "Removed ${file}")
         math(EXPR removed "${removed} + 1")
@@ -95,7 +99,8 @@ foreach(hex IN LISTS folders)
         message(STATUS "Leaving the folder ${folder}: there is no rmdir to remove it with")
         continue()
     endif()
-    execute_process(COMMAND ${RMDIR} -- "${folder}"
+    # In the C locale, where rmdir says why in words this script knows.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${RMDIR} -- "${folder}"
         RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error)
     if(result EQUAL 0)
         message(STATUS "Removed the folder ${folder}")
@@ -107,10 +112,15 @@ foreach(hex IN LISTS folders)
         string(SUBSTRING "${error}" ${colon} -1 why)
         string(STRIP "${why}" why)
         message(STATUS "Leaving the folder ${folder}: ${why}")
+        # One that holds files of the user's own stays, as it should; an
+        # empty one that rmdir could not remove is a failure.
+        if(NOT why STREQUAL "Directory not empty")
+            math(EXPR failed "${failed} + 1")
+        endif()
     endif()
 endforeach()
 
-if(removed EQUAL 0)
+if(removed EQUAL 0 AND failed EQUAL 0 AND left_alone EQUAL 0)
     message(STATUS "Nothing to uninstall: nothing that ${RECORD} names is left to remove")
 endif()
 
@@ -128,7 +138,10 @@ if(still_there)
 else()
     file(REMOVE "${RECORD}")
 endif()
-if(left_alone GREATER 0)
+if(failed GREATER 0)
+    message(FATAL_ERROR "The uninstall could not remove ${failed} of the install's files and "
+        "folders, as said above: uninstall again with the rights the install had.")
+elseif(left_alone GREATER 0)
     message(FATAL_ERROR "The uninstall left ${left_alone} of the install's files and "
         "folders alone, as said above: remove the links in their way, or them, "
         "and uninstall again.")

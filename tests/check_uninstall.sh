@@ -10,8 +10,9 @@
 # own into the install's folders, and the uninstall must leave exactly those
 # and take every installed file away. Or the install is refused, with
 # nothing written. Then the folder of the install that is now a link, a file
-# of the install that is now a link, uninstalling twice, and a missing or
-# unreadable record. A run that passes takes away what it made, file by file;
+# of the install that is now a link, uninstalling twice, an uninstall
+# without the rights the install had, and a missing or unreadable record.
+# A run that passes takes away what it made, file by file;
 # one that fails leaves its folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
@@ -203,6 +204,42 @@ uninstall || fail "the uninstall through a link failed: $out"
 expect_holds "$here" "uninstalled through a link" home real
 rm -- "$here/home"
 rmdir -- "$here/real" "$here"
+
+# An uninstall that cannot remove the installed files, run without the
+# rights the install had (here as another user, or with the folder made
+# read-only): it says so, fails and keeps the record; with the rights, it
+# takes everything away.
+here=$work/rights
+mkdir "$here"
+install "$here/prefix" "" "$here" || fail "the install for the rights failed: $out"
+chmod a-w -- "$here/prefix/$bindir"
+# The uninstall's scripts and a copy of the record, where that user can
+# read them.
+scripts=$(cd "$(dirname -- "$0")/../cmake" && pwd)
+chmod a+rx -- "$work" "$here"
+cp -- "$scripts/uninstall.cmake" "$scripts/InstallRecord.cmake" "$record" "$here/"
+as_another=()
+if [ "$(id -u)" = 0 ]; then
+    as_another=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" = 0 ] && ! { command -v setpriv >/dev/null &&
+        "${as_another[@]}" test -r "$here/install_record.txt"; }; then
+    echo "skipped the uninstall without the rights: no setpriv, or no other user reaches $here"
+else
+    if out=$("${as_another[@]}" "$cmake" -DRECORD="$here/install_record.txt" \
+            -P "$here/uninstall.cmake" 2>&1); then
+        fail "the uninstall without the rights succeeded: $out"
+    fi
+    grep -qF "Could not remove $here/prefix/$bindir/flatsag" <<<"$out" ||
+        fail "the uninstall without the rights says: $out"
+    [ -e "$here/install_record.txt" ] || fail "the uninstall without the rights removed the record"
+    [ -f "$here/prefix/$bindir/flatsag" ] || fail "flatsag is gone"
+fi
+rm -- "$here/uninstall.cmake" "$here/InstallRecord.cmake" "$here/install_record.txt"
+chmod u+w -- "$here/prefix/$bindir"
+uninstall || fail "the uninstall with the rights failed: $out"
+expect_holds "$here" "uninstalled with the rights"
+rmdir -- "$here"
 
 # No record: nothing to do, and said.
 [ ! -e "$record" ] || fail "a record is left"

@@ -5,8 +5,10 @@
 # writes install_record.txt into the build folder: each file as it was
 # written, DESTDIR and all, each folder the install made, which did not
 # exist before it, and each link on the way to any of them, which the
-# uninstall may go through. Installing again before uninstalling keeps the
-# folders of the record before.
+# uninstall may go through. Installing again before uninstalling keeps what
+# the record before names, its files and its folders, so that one uninstall
+# takes away every install since the last, into whichever prefixes they
+# went.
 #
 # A path is data: the record holds each one as the hexadecimal digits of its
 # bytes, one a line after the word file, folder or link, so that no byte of
@@ -121,7 +123,8 @@ endfunction()
 
 # At install time, before anything is written: refuses a prefix or DESTDIR
 # the record cannot carry, and keeps in sag_install_made the folders that
-# the install is about to make, and those of the record before.
+# the install is about to make, and those of the record before, and in
+# sag_install_before the files of the record before.
 function(sag_install_record_begins record)
     foreach(name "the prefix" DESTDIR)
         if(name STREQUAL "DESTDIR")
@@ -154,11 +157,13 @@ function(sag_install_record_begins record)
             sag_parent_folder("${path}" path)
         endwhile()
     endforeach()
+    set(files)
     if(EXISTS "${record}")
         sag_read_install_record("${record}" ok files before links)
         list(APPEND made ${before})
     endif()
     set(sag_install_made ${made} PARENT_SCOPE)
+    set(sag_install_before ${files} PARENT_SCOPE)
 endfunction()
 
 # At install time, after the last file is written: writes the record.
@@ -167,7 +172,7 @@ function(sag_install_record_ends record)
     # holds none: split it at each, never as a list, which a '[' in a path
     # would keep from splitting.
     set(rest "${CMAKE_INSTALL_MANIFEST_FILES}")
-    set(files)
+    set(files ${sag_install_before})
     while(NOT rest STREQUAL "")
         string(FIND "${rest}" ";" semicolon)
         if(semicolon EQUAL -1)

@@ -10,10 +10,10 @@
 # own into the install's folders, and the uninstall must leave exactly those
 # and take every installed file away. Or the install is refused, with
 # nothing written. Then the folder of the install that is now a link, a file
-# of the install that is now a link, uninstalling twice, an uninstall
-# without the rights the install had, and a missing or unreadable record.
-# A run that passes takes away what it made, file by file;
-# one that fails leaves its folder under WORK to look at.
+# of the install that is now a link, uninstalling twice, installing into two
+# prefixes, an uninstall without the rights the install had, and a missing
+# or unreadable record. A run that passes takes away what it made, file by
+# file; one that fails leaves its folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
 build=$(cd "$build" && pwd)
@@ -204,6 +204,17 @@ uninstall || fail "the uninstall through a link failed: $out"
 expect_holds "$here" "uninstalled through a link" home real
 rm -- "$here/home"
 rmdir -- "$here/real" "$here"
+
+# Installed into two prefixes, one after the other, from this build: one
+# uninstall takes both away.
+here=$work/twice
+mkdir "$here"
+install "$here/first" "" "$here" || fail "the first of two installs failed: $out"
+install "$here/second" "" "$here" || fail "the second of two installs failed: $out"
+uninstall || fail "the uninstall of two installs failed: $out"
+expect_holds "$here" "uninstalled two installs"
+[ ! -e "$record" ] || fail "the record stays after two installs are gone"
+rmdir -- "$here"
 
 # An uninstall that cannot remove the installed files, run without the
 # rights the install had (here as another user, or with the folder made

@@ -4,14 +4,15 @@
 # install would remove the files under the real prefix. Instead the install
 # writes install_record.txt into the build folder: each file as it was
 # written, DESTDIR and all, each folder the install made, which did not
-# exist before it, and each link on the way to any of them, which the
-# uninstall may go through. Installing again before uninstalling keeps what
-# the record before names, its files and its folders, so that one uninstall
-# takes away every install since the last, into whichever prefixes they
-# went.
+# exist before it, and each link on the way to any of them, with the place
+# it led to then: the uninstall goes through a link only while it still
+# leads there. Installing again before uninstalling keeps what the record
+# before names, files, folders and links, so that one uninstall takes away
+# every install since the last, into whichever prefixes they went.
 #
 # A path is data: the record holds each one as the hexadecimal digits of its
-# bytes, one a line after the word file, folder or link, so that no byte of
+# bytes, one a line after the word file, folder or link (a link's line holds
+# the place it led to as well), so that no byte of
 # it (a space, [ ] * ? ;, a newline, one that is no UTF-8) is ever read as a
 # list separator, a pattern or the end of a line. Two bytes CMake's install
 # cannot carry are refused before anything is written: a ';' in the prefix or
@@ -82,13 +83,15 @@ function(sag_path_from_hex hex out)
     set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
-# Reads RECORD into three lists of hexadecimal paths, FILES, FOLDERS and
-# LINKS, which no list separator or bracket can split; OK is false, and the
-# lists empty, if RECORD is not a record this file wrote.
-function(sag_read_install_record record ok_var files_var folders_var links_var)
+# Reads RECORD into four lists of hexadecimal paths, FILES, FOLDERS, LINKS
+# and, for each link, the place it led to at the install in TARGETS, which no
+# list separator or bracket can split; OK is false, and the lists empty, if
+# RECORD is not a record this file wrote.
+function(sag_read_install_record record ok_var files_var folders_var links_var targets_var)
     set(got_file)
     set(got_folder)
     set(got_link)
+    set(got_target)
     set(readable FALSE)
     file(READ "${record}" content)
     # Only the three words, hexadecimal digits, spaces and line ends: then
@@ -97,34 +100,43 @@ function(sag_read_install_record record ok_var files_var folders_var links_var)
         set(readable TRUE)
         file(STRINGS "${record}" lines)
         foreach(line IN LISTS lines)
-            if(line MATCHES "^(file|folder|link) (([0-9a-f][0-9a-f])+)$")
-                set(kind ${CMAKE_MATCH_1})
-                set(hex ${CMAKE_MATCH_2})
-                # No path holds a byte 0.
+            if(line MATCHES "^(file|folder) (([0-9a-f][0-9a-f])+)$")
+                list(APPEND got_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+                set(hexes ${CMAKE_MATCH_2})
+            elseif(line MATCHES "^link (([0-9a-f][0-9a-f])+) (([0-9a-f][0-9a-f])+)$")
+                list(APPEND got_link ${CMAKE_MATCH_1})
+                list(APPEND got_target ${CMAKE_MATCH_3})
+                set(hexes ${CMAKE_MATCH_1} ${CMAKE_MATCH_3})
+            else()
+                set(readable FALSE)
+                set(hexes)
+            endif()
+            # No path holds a byte 0.
+            foreach(hex IN LISTS hexes)
                 if(hex MATCHES "^(..)*00")
                     set(readable FALSE)
                 endif()
-                list(APPEND got_${kind} ${hex})
-            else()
-                set(readable FALSE)
-            endif()
+            endforeach()
         endforeach()
     endif()
     if(NOT readable)
         set(got_file)
         set(got_folder)
         set(got_link)
+        set(got_target)
     endif()
     set(${ok_var} ${readable} PARENT_SCOPE)
     set(${files_var} ${got_file} PARENT_SCOPE)
     set(${folders_var} ${got_folder} PARENT_SCOPE)
     set(${links_var} ${got_link} PARENT_SCOPE)
+    set(${targets_var} ${got_target} PARENT_SCOPE)
 endfunction()
 
 # At install time, before anything is written: refuses a prefix or DESTDIR
 # the record cannot carry, and keeps in sag_install_made the folders that
-# the install is about to make, and those of the record before, and in
-# sag_install_before the files of the record before.
+# the install is about to make, and in sag_install_before the files, and
+# in sag_install_links and sag_install_targets the links, of the record
+# before.
 function(sag_install_record_begins record)
     foreach(name "the prefix" DESTDIR)
         if(name STREQUAL "DESTDIR")
@@ -158,12 +170,16 @@ function(sag_install_record_begins record)
         endwhile()
     endforeach()
     set(files)
+    set(links)
+    set(targets)
     if(EXISTS "${record}")
-        sag_read_install_record("${record}" ok files before links)
+        sag_read_install_record("${record}" ok files before links targets)
         list(APPEND made ${before})
     endif()
     set(sag_install_made ${made} PARENT_SCOPE)
     set(sag_install_before ${files} PARENT_SCOPE)
+    set(sag_install_links ${links} PARENT_SCOPE)
+    set(sag_install_targets ${targets} PARENT_SCOPE)
 endfunction()
 
 # At install time, after the last file is written: writes the record.
@@ -192,26 +208,36 @@ function(sag_install_record_ends record)
     list(REMOVE_DUPLICATES files)
     list(REMOVE_DUPLICATES folders)
     # Every link on the way to a file or folder of the install, such as a
-    # home folder that is a link: the uninstall goes through these, and
-    # through no other.
-    set(links)
+    # home folder that is a link, with the place it leads to now (a link of
+    # the record before keeps the place it led to then): the uninstall goes
+    # through these while they lead there, and through no other.
+    set(links ${sag_install_links})
+    set(targets ${sag_install_targets})
     foreach(hex IN LISTS files folders)
         sag_path_from_hex(${hex} path)
         sag_parent_folder("${path}" path)
         while(NOT path STREQUAL "")
             if(IS_SYMLINK "${path}")
                 string(HEX "${path}" link)
-                list(APPEND links ${link})
+                list(FIND links ${link} at)
+                if(at EQUAL -1)
+                    file(REAL_PATH "${path}" target)
+                    string(HEX "${target}" target)
+                    list(APPEND links ${link})
+                    list(APPEND targets ${target})
+                endif()
             endif()
             sag_parent_folder("${path}" path)
         endwhile()
     endforeach()
-    list(REMOVE_DUPLICATES links)
     set(content "")
-    foreach(kind file folder link)
+    foreach(kind file folder)
         foreach(hex IN LISTS ${kind}s)
             string(APPEND content "${kind} ${hex}\n")
         endforeach()
+    endforeach()
+    foreach(link target IN ZIP_LISTS links targets)
+        string(APPEND content "link ${link} ${target}\n")
     endforeach()
     file(WRITE "${record}" "${content}")
 endfunction()

@@ -8,13 +8,13 @@
 # It removes a file or a link, never what a link leads to, and a folder only
 # with rmdir, which removes nothing but an empty folder: nothing is removed
 # recursively, and no path is ever read as a pattern or a list. It never
-# acts through a link the install did not go through: a file or folder of
-# the install that lies behind a folder that is a link now, or a folder of
-# the install that is a link now, is left alone, said, and the uninstall
-# then exits 1, with the record kept. So does one that could not remove a
-# file of the install, or an empty folder it made (run without the rights
-# the install had, say). A record it cannot read is left as it is, said, and
-# removes nothing.
+# acts through a link the install did not go through, nor through one that
+# leads elsewhere now: a file or folder of the install that lies behind a
+# folder that is such a link, or a folder of the install that is a link now,
+# is left alone, said, and the uninstall then exits 1, with the record kept.
+# So does one that could not remove a file of the install, or an empty
+# folder it made (run without the rights the install had, say). A record it
+# cannot read is left as it is, said, and removes nothing.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake")
 
@@ -22,7 +22,7 @@ if(NOT EXISTS "${RECORD}")
     message(STATUS "Nothing to uninstall: no install is recorded in ${RECORD}")
     return()
 endif()
-sag_read_install_record("${RECORD}" ok files folders links)
+sag_read_install_record("${RECORD}" ok files folders links targets)
 if(NOT ok)
     message(STATUS "Nothing uninstalled: this uninstall cannot read ${RECORD}, "
                    "which an older version may have written; it is left as it is")
@@ -31,14 +31,23 @@ endif()
 
 # Why nothing may be removed at PATH through the folders holding it, in
 # REASON: empty if each of them is a folder, or a link the install went
-# through.
+# through that still leads where it led then.
 function(sag_unsafe_way path reason)
     sag_parent_folder("${path}" folder)
     while(NOT folder STREQUAL "")
         if(IS_SYMLINK "${folder}")
             string(HEX "${folder}" hex)
-            if(NOT hex IN_LIST links)
+            list(FIND links ${hex} at)
+            if(at EQUAL -1)
                 set(${reason} "its folder ${folder} is a link now" PARENT_SCOPE)
+                return()
+            endif()
+            list(GET targets ${at} target)
+            file(REAL_PATH "${folder}" now)
+            string(HEX "${now}" now)
+            if(NOT now STREQUAL target)
+                sag_path_from_hex(${target} target)
+                set(${reason} "its folder ${folder} is a link that led to ${target} at the install, and leads elsewhere now" PARENT_SCOPE)
                 return()
             endif()
         endif()

@@ -10,10 +10,11 @@
 # own into the install's folders, and the uninstall must leave exactly those
 # and take every installed file away. Or the install is refused, with
 # nothing written. Then the folder of the install that is now a link, a file
-# of the install that is now a link, uninstalling twice, installing into two
-# prefixes, an uninstall without the rights the install had, and a missing
-# or unreadable record. A run that passes takes away what it made, file by
-# file; one that fails leaves its folder under WORK to look at.
+# of the install that is now a link, a link on the way to the prefix that
+# leads elsewhere now, uninstalling twice, installing into two prefixes, an
+# uninstall without the rights the install had, and a missing or unreadable
+# record. A run that passes takes away what it made, file by file; one that
+# fails leaves its folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
 build=$(cd "$build" && pwd)
@@ -196,13 +197,39 @@ rmdir -- "$here/mine" "$here"
 
 # A prefix reached through a link that was there at the install, as a home
 # folder may be: the uninstall goes through it and takes everything away.
+# Once the link leads to another folder, holding files of the user's own by
+# the installed names, the uninstall goes through it no more, says so and
+# fails, until it leads where it led at the install again.
 here=$work/linked
 mkdir "$here" "$here/real"
 ln -s -- "$here/real" "$here/home"
 install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
 uninstall || fail "the uninstall through a link failed: $out"
 expect_holds "$here" "uninstalled through a link" home real
+install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
+mkdir "$here/other"
+others=()
+for file in "${installed[@]}"; do
+    mkdir -p -- "$(dirname -- "$here/other/.local/$file")"
+    echo "the user's $file" >"$here/other/.local/$file"
+    others+=("other/.local/$file")
+done
+ln -sfn -- "$here/other" "$here/home"
+if uninstall; then fail "the uninstall through a link that leads elsewhere succeeded: $out"; fi
+grep -qF "its folder $here/home is a link that led to $here/real at the install, and leads elsewhere now" \
+    <<<"$out" || fail "the uninstall did not say the link leads elsewhere: $out"
+files=()
+for file in "${installed[@]}"; do files+=("real/.local/$file"); done
+expect_holds "$here" "uninstalled through a link that leads elsewhere" home "${others[@]}" "${files[@]}"
+for file in "${installed[@]}"; do
+    [ "$(cat "$here/other/.local/$file")" = "the user's $file" ] || fail "the user's $file changed"
+done
+ln -sfn -- "$here/real" "$here/home"
+uninstall || fail "the uninstall through the link led back failed: $out"
+expect_holds "$here" "uninstalled through the link led back" home real "${others[@]}"
 rm -- "$here/home"
+for file in "${others[@]}"; do rm -- "$here/$file"; done
+find "$here/other" -depth -type d -exec rmdir -- {} +
 rmdir -- "$here/real" "$here"
 
 # Installed into two prefixes, one after the other, from this build: one

@@ -136,7 +136,9 @@ endfunction()
 # the record cannot carry, and keeps in sag_install_made the folders that
 # the install is about to make, and in sag_install_before the files, and
 # in sag_install_links and sag_install_targets the links, of the record
-# before.
+# before. From then on the record is written again after each file the
+# install writes, so that an install that fails halfway still leaves a
+# record of what it wrote.
 function(sag_install_record_begins record)
     foreach(name "the prefix" DESTDIR)
         if(name STREQUAL "DESTDIR")
@@ -180,9 +182,18 @@ function(sag_install_record_begins record)
     set(sag_install_before ${files} PARENT_SCOPE)
     set(sag_install_links ${links} PARENT_SCOPE)
     set(sag_install_targets ${targets} PARENT_SCOPE)
+    set(sag_install_record "${record}" PARENT_SCOPE)
+    variable_watch(CMAKE_INSTALL_MANIFEST_FILES sag_install_record_grows)
 endfunction()
 
-# At install time, after the last file is written: writes the record.
+# Called each time the install adds a file to CMAKE_INSTALL_MANIFEST_FILES.
+function(sag_install_record_grows variable access)
+    if(access STREQUAL "MODIFIED_ACCESS")
+        sag_install_record_ends("${sag_install_record}")
+    endif()
+endfunction()
+
+# At install time, after each file and after the last: writes the record.
 function(sag_install_record_ends record)
     # CMAKE_INSTALL_MANIFEST_FILES joins the files with ';', and the prefix
     # holds none: split it at each, never as a list, which a '[' in a path

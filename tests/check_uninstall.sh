@@ -12,9 +12,10 @@
 # nothing written. Then the folder of the install that is now a link, a file
 # of the install that is now a link, a link on the way to the prefix that
 # leads elsewhere now, uninstalling twice, installing into two prefixes, an
-# uninstall without the rights the install had, and a missing or unreadable
-# record. A run that passes takes away what it made, file by file; one that
-# fails leaves its folder under WORK to look at.
+# install that fails halfway, an uninstall without the rights the install
+# had, and a missing or unreadable record. A run that passes takes away what
+# it made, file by file; one that fails leaves its folder under WORK to look
+# at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
 build=$(cd "$build" && pwd)
@@ -241,6 +242,26 @@ install "$here/second" "" "$here" || fail "the second of two installs failed: $o
 uninstall || fail "the uninstall of two installs failed: $out"
 expect_holds "$here" "uninstalled two installs"
 [ ! -e "$record" ] || fail "the record stays after two installs are gone"
+rmdir -- "$here"
+
+# An install that fails halfway, here at a file of the user's where the
+# man pages' folder would go, after it wrote the programs: the uninstall
+# takes away what it wrote, and leaves the user's file.
+here=$work/halfway
+mkdir -p -- "$here/prefix/$(dirname -- "$mandir")"
+echo "the user's file" >"$here/prefix/$mandir"
+if install "$here/prefix" "" "$here"; then fail "the install over a file of the user's succeeded: $out"; fi
+[ -f "$here/prefix/$bindir/flatsag" ] || fail "the install failed before it wrote the programs: $out"
+uninstall || fail "the uninstall of an install that failed halfway failed: $out"
+expect_holds "$here" "uninstalled an install that failed halfway" "prefix/$mandir"
+[ "$(cat "$here/prefix/$mandir")" = "the user's file" ] || fail "the user's file changed"
+[ ! -e "$record" ] || fail "the record stays after the install that failed halfway is gone"
+rm -- "$here/prefix/$mandir"
+path=$here/prefix/$mandir
+while [ "$path" != "$here" ]; do
+    path=$(dirname -- "$path")
+    [ "$path" = "$here" ] || rmdir -- "$path"
+done
 rmdir -- "$here"
 
 # An uninstall that cannot remove the installed files, run without the

@@ -22,8 +22,8 @@
 # from another folder.
 #
 # sag_begin_install_record(FOLDER...) goes before the first install rule,
-# with the folders, under the prefix, that the install writes into;
-# sag_end_install_record() after the last. The uninstall
+# with the folders, under the prefix or absolute, that the install writes
+# into; sag_end_install_record() after the last. The uninstall
 # (cmake/uninstall.cmake) reads the record with sag_read_install_record.
 # This file is included when configuring, and again by the install and the
 # uninstall, which call the functions below the first two.
@@ -164,7 +164,14 @@ function(sag_install_record_begins record)
     set(made)
     foreach(hex IN LISTS ARGN)
         sag_path_from_hex(${hex} folder)
-        set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
+        # One given as an absolute path, as a packager may give the man
+        # pages' folder, goes there, under the DESTDIR, and not under the
+        # prefix.
+        if(IS_ABSOLUTE "${folder}")
+            set(path "$ENV{DESTDIR}${folder}")
+        else()
+            set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
+        endif()
         while(NOT path STREQUAL "" AND NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
             string(HEX "${path}" hex)
             list(APPEND made ${hex})

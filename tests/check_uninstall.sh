@@ -11,11 +11,11 @@
 # and take every installed file away. Or the install is refused, with
 # nothing written. Then the folder of the install that is now a link, a file
 # of the install that is now a link, a link on the way to the prefix that
-# leads elsewhere now, uninstalling twice, installing into two prefixes, an
-# install that fails halfway, an uninstall without the rights the install
-# had, and a missing or unreadable record. A run that passes takes away what
-# it made, file by file; one that fails leaves its folder under WORK to look
-# at.
+# leads elsewhere now, uninstalling twice, installing into two prefixes, a
+# folder given as an absolute path, an install that fails halfway, an
+# uninstall without the rights the install had, and a missing or unreadable
+# record. A run that passes takes away what it made, file by file; one that
+# fails leaves its folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
 build=$(cd "$build" && pwd)
@@ -242,6 +242,30 @@ install "$here/second" "" "$here" || fail "the second of two installs failed: $o
 uninstall || fail "the uninstall of two installs failed: $out"
 expect_holds "$here" "uninstalled two installs"
 [ ! -e "$record" ] || fail "the record stays after two installs are gone"
+rmdir -- "$here"
+
+# A folder of the install given as an absolute path, as a packager may give
+# the man pages' (-DCMAKE_INSTALL_MANDIR=/usr/share/man): the folders the
+# install made there go with the uninstall. Here the install's first and
+# last steps, around one file installed there, as cmake --install runs them.
+here=$work/absolute
+mkdir "$here"
+echo "a page" >"$here/page.1"
+cat >"$here/install.cmake" <<'END'
+include("${SCRIPTS}/InstallRecord.cmake")
+set(CMAKE_INSTALL_PREFIX "${HERE}/prefix")
+string(HEX "${HERE}/elsewhere/man/man1" folder)
+sag_install_record_begins("${HERE}/install_record.txt" ${folder})
+file(INSTALL "${HERE}/page.1" DESTINATION "${HERE}/elsewhere/man/man1")
+sag_install_record_ends("${HERE}/install_record.txt")
+END
+scripts=$(cd "$(dirname -- "$0")/../cmake" && pwd)
+out=$(env -u DESTDIR "$cmake" -DSCRIPTS="$scripts" -DHERE="$here" -P "$here/install.cmake" 2>&1) ||
+    fail "the install into an absolute folder failed: $out"
+out=$("$cmake" -DRECORD="$here/install_record.txt" -P "$scripts/uninstall.cmake" 2>&1) ||
+    fail "the uninstall of an absolute folder failed: $out"
+expect_holds "$here" "uninstalled an absolute folder" page.1 install.cmake
+rm -- "$here/page.1" "$here/install.cmake"
 rmdir -- "$here"
 
 # An install that fails halfway, here at a file of the user's where the

@@ -3,17 +3,19 @@
 # the DESTDIR they went under, so removing what it lists after a staged
 # install would remove the files under the real prefix. Instead the install
 # writes install_record.txt into the build folder: each file as it was
-# written, DESTDIR and all, each folder the install made, which did not
-# exist before it, and each link on the way to any of them, with the place
-# it led to then: the uninstall goes through a link only while it still
-# leads there. Installing again before uninstalling keeps what the record
-# before names, files, folders and links, so that one uninstall takes away
-# every install since the last, into whichever prefixes they went.
+# written, DESTDIR and all, with the SHA-256 of what the install wrote in
+# it, so that the uninstall leaves a file the user put in its place; each
+# folder the install made, which did not exist before it; and each link on
+# the way to any of them, with the place it led to then: the uninstall goes
+# through a link only while it still leads there. Installing again before
+# uninstalling keeps what the record before names, files, folders and
+# links, so that one uninstall takes away every install since the last,
+# into whichever prefixes they went.
 #
 # A path is data: the record holds each one as the hexadecimal digits of its
-# bytes, one a line after the word file, folder or link (a link's line holds
-# the place it led to as well), so that no byte of
-# it (a space, [ ] * ? ;, a newline, one that is no UTF-8) is ever read as a
+# bytes, one a line after the word file, folder or link (a file's line holds
+# its SHA-256 as well, a link's the place it led to), so that no byte of it
+# (a space, [ ] * ? ;, a newline, one that is no UTF-8) is ever read as a
 # list separator, a pattern or the end of a line. Two bytes CMake's install
 # cannot carry are refused before anything is written: a ';' in the prefix or
 # DESTDIR would split CMake's list of the files it installed
@@ -85,10 +87,13 @@ endfunction()
 
 # Reads RECORD into four lists of hexadecimal paths, FILES, FOLDERS, LINKS
 # and, for each link, the place it led to at the install in TARGETS, which no
-# list separator or bracket can split; OK is false, and the lists empty, if
-# RECORD is not a record this file wrote.
-function(sag_read_install_record record ok_var files_var folders_var links_var targets_var)
+# list separator or bracket can split, and for each file the SHA-256 of what
+# the install wrote in HASHES, or - where the record has none; OK is false,
+# and the lists empty, if RECORD is not a record this file wrote.
+function(sag_read_install_record record ok_var files_var hashes_var folders_var links_var
+         targets_var)
     set(got_file)
+    set(got_hash)
     set(got_folder)
     set(got_link)
     set(got_target)
@@ -100,9 +105,20 @@ function(sag_read_install_record record ok_var files_var folders_var links_var t
         set(readable TRUE)
         file(STRINGS "${record}" lines)
         foreach(line IN LISTS lines)
-            if(line MATCHES "^(file|folder) (([0-9a-f][0-9a-f])+)$")
-                list(APPEND got_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-                set(hexes ${CMAKE_MATCH_2})
+            if(line MATCHES "^folder (([0-9a-f][0-9a-f])+)$")
+                list(APPEND got_folder ${CMAKE_MATCH_1})
+                set(hexes ${CMAKE_MATCH_1})
+            elseif(line MATCHES "^file (([0-9a-f][0-9a-f])+)( ([0-9a-f]+))?$")
+                list(APPEND got_file ${CMAKE_MATCH_1})
+                set(hexes ${CMAKE_MATCH_1})
+                string(LENGTH "${CMAKE_MATCH_4}" length)
+                if(length EQUAL 64)
+                    list(APPEND got_hash ${CMAKE_MATCH_4})
+                elseif(length EQUAL 0)
+                    list(APPEND got_hash -)
+                else()
+                    set(readable FALSE)
+                endif()
             elseif(line MATCHES "^link (([0-9a-f][0-9a-f])+) (([0-9a-f][0-9a-f])+)$")
                 list(APPEND got_link ${CMAKE_MATCH_1})
                 list(APPEND got_target ${CMAKE_MATCH_3})
@@ -121,12 +137,14 @@ function(sag_read_install_record record ok_var files_var folders_var links_var t
     endif()
     if(NOT readable)
         set(got_file)
+        set(got_hash)
         set(got_folder)
         set(got_link)
         set(got_target)
     endif()
     set(${ok_var} ${readable} PARENT_SCOPE)
     set(${files_var} ${got_file} PARENT_SCOPE)
+    set(${hashes_var} ${got_hash} PARENT_SCOPE)
     set(${folders_var} ${got_folder} PARENT_SCOPE)
     set(${links_var} ${got_link} PARENT_SCOPE)
     set(${targets_var} ${got_target} PARENT_SCOPE)
@@ -134,8 +152,8 @@ endfunction()
 
 # At install time, before anything is written: refuses a prefix or DESTDIR
 # the record cannot carry, and keeps in sag_install_made the folders that
-# the install is about to make, and in sag_install_before the files, and
-# in sag_install_links and sag_install_targets the links, of the record
+# the install is about to make, and in sag_install_before and
+# sag_install_hashes the files, and in sag_install_links and sag_install_targets the links, of the record
 # before. From then on the record is written again after each file the
 # install writes, so that an install that fails halfway still leaves a
 # record of what it wrote.
@@ -179,14 +197,16 @@ function(sag_install_record_begins record)
         endwhile()
     endforeach()
     set(files)
+    set(hashes)
     set(links)
     set(targets)
     if(EXISTS "${record}")
-        sag_read_install_record("${record}" ok files before links targets)
+        sag_read_install_record("${record}" ok files hashes before links targets)
         list(APPEND made ${before})
     endif()
     set(sag_install_made ${made} PARENT_SCOPE)
     set(sag_install_before ${files} PARENT_SCOPE)
+    set(sag_install_hashes ${hashes} PARENT_SCOPE)
     set(sag_install_links ${links} PARENT_SCOPE)
     set(sag_install_targets ${targets} PARENT_SCOPE)
     set(sag_install_record "${record}" PARENT_SCOPE)
@@ -196,17 +216,26 @@ endfunction()
 # Called each time the install adds a file to CMAKE_INSTALL_MANIFEST_FILES.
 function(sag_install_record_grows variable access)
     if(access STREQUAL "MODIFIED_ACCESS")
-        sag_install_record_ends("${sag_install_record}")
+        sag_install_record_write("${sag_install_record}" FALSE)
     endif()
 endfunction()
 
-# At install time, after each file and after the last: writes the record.
+# At install time, after the last file is written: writes the record.
 function(sag_install_record_ends record)
+    sag_install_record_write("${record}" TRUE)
+endfunction()
+
+# Writes the record: each file with the SHA-256 of what it holds now, so
+# that the uninstall can tell a file the user put in its place. The file
+# the install has only just added to its manifest is not written yet,
+# unless the install is FINISHED: it goes in without one.
+function(sag_install_record_write record finished)
     # CMAKE_INSTALL_MANIFEST_FILES joins the files with ';', and the prefix
     # holds none: split it at each, never as a list, which a '[' in a path
     # would keep from splitting.
     set(rest "${CMAKE_INSTALL_MANIFEST_FILES}")
-    set(files ${sag_install_before})
+    set(files)
+    set(hashes)
     while(NOT rest STREQUAL "")
         string(FIND "${rest}" ";" semicolon)
         if(semicolon EQUAL -1)
@@ -218,12 +247,32 @@ function(sag_install_record_ends record)
             string(SUBSTRING "${rest}" ${semicolon} -1 rest)
         endif()
         if(NOT file STREQUAL "")
-            string(HEX "$ENV{DESTDIR}${file}" hex)
+            set(path "$ENV{DESTDIR}${file}")
+            string(HEX "${path}" hex)
+            list(FIND files ${hex} at)
+            if(NOT at EQUAL -1)
+                list(REMOVE_AT files ${at})
+                list(REMOVE_AT hashes ${at})
+            endif()
+            set(hash -)
+            if((finished OR NOT rest STREQUAL "") AND EXISTS "${path}"
+               AND NOT IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+                file(SHA256 "${path}" hash)
+            endif()
             list(APPEND files ${hex})
+            list(APPEND hashes ${hash})
         endif()
     endwhile()
+    # The files of the record before that this install did not write again
+    # keep what they held then.
+    foreach(hex hash IN ZIP_LISTS sag_install_before sag_install_hashes)
+        list(FIND files ${hex} at)
+        if(at EQUAL -1)
+            list(APPEND files ${hex})
+            list(APPEND hashes ${hash})
+        endif()
+    endforeach()
     set(folders ${sag_install_made})
-    list(REMOVE_DUPLICATES files)
     list(REMOVE_DUPLICATES folders)
     # Every link on the way to a file or folder of the install, such as a
     # home folder that is a link, with the place it leads to now (a link of
@@ -249,10 +298,15 @@ function(sag_install_record_ends record)
         endwhile()
     endforeach()
     set(content "")
-    foreach(kind file folder)
-        foreach(hex IN LISTS ${kind}s)
-            string(APPEND content "${kind} ${hex}\n")
-        endforeach()
+    foreach(hex hash IN ZIP_LISTS files hashes)
+        if(hash STREQUAL "-")
+            string(APPEND content "file ${hex}\n")
+        else()
+            string(APPEND content "file ${hex} ${hash}\n")
+        endif()
+    endforeach()
+    foreach(hex IN LISTS folders)
+        string(APPEND content "folder ${hex}\n")
     endforeach()
     foreach(link target IN ZIP_LISTS links targets)
         string(APPEND content "link ${link} ${target}\n")

@@ -9,12 +9,14 @@
 # with rmdir, which removes nothing but an empty folder: nothing is removed
 # recursively, and no path is ever read as a pattern or a list. It never
 # acts through a link the install did not go through, nor through one that
-# leads elsewhere now: a file or folder of the install that lies behind a
-# folder that is such a link, or a folder of the install that is a link now,
-# is left alone, said, and the uninstall then exits 1, with the record kept.
-# So does one that could not remove a file of the install, or an empty
-# folder it made (run without the rights the install had, say). A record it
-# cannot read is left as it is, said, and removes nothing.
+# leads elsewhere now. What it leaves alone is said, and the uninstall then
+# exits 1, with the record kept: a file or folder of the install that lies
+# behind a folder that is such a link, a folder of the install that is a
+# link now, and a file that holds other bytes than the install wrote there,
+# which is the user's. So does one that could not remove a file of the
+# install, or an empty folder it made (run without the rights the install
+# had, say). A record it cannot read is left as it is, said, and removes
+# nothing.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake")
 
@@ -22,7 +24,7 @@ if(NOT EXISTS "${RECORD}")
     message(STATUS "Nothing to uninstall: no install is recorded in ${RECORD}")
     return()
 endif()
-sag_read_install_record("${RECORD}" ok files folders links targets)
+sag_read_install_record("${RECORD}" ok files hashes folders links targets)
 if(NOT ok)
     message(STATUS "Nothing uninstalled: this uninstall cannot read ${RECORD}, "
                    "which an older version may have written; it is left as it is")
@@ -47,7 +49,9 @@ function(sag_unsafe_way path reason)
             string(HEX "${now}" now)
             if(NOT now STREQUAL target)
                 sag_path_from_hex(${target} target)
-                set(${reason} "its folder ${folder} is a link that led to ${target} at the install, and leads elsewhere now" PARENT_SCOPE)
+                string(CONCAT why "its folder ${folder} is a link that led to ${target} "
+                    "at the install, and leads elsewhere now")
+                set(${reason} "${why}" PARENT_SCOPE)
                 return()
             endif()
         endif()
@@ -60,7 +64,7 @@ find_program(RMDIR rmdir)
 set(removed 0)
 set(left_alone 0)
 set(failed 0)
-foreach(hex IN LISTS files)
+foreach(hex hash IN ZIP_LISTS files hashes)
     sag_path_from_hex(${hex} file)
     if(NOT EXISTS "${file}" AND NOT IS_SYMLINK "${file}")
         continue()
@@ -68,6 +72,14 @@ foreach(hex IN LISTS files)
     sag_unsafe_way("${file}" reason)
     if(reason STREQUAL "" AND IS_DIRECTORY "${file}" AND NOT IS_SYMLINK "${file}")
         set(reason "the install wrote a file there, and it is a folder now")
+    endif()
+    # A file that holds other bytes than the install wrote is the user's
+    # now; a link in its place goes, as it leads nowhere the install wrote.
+    if(reason STREQUAL "" AND NOT hash STREQUAL "-" AND NOT IS_SYMLINK "${file}")
+        file(SHA256 "${file}" now)
+        if(NOT now STREQUAL hash)
+            set(reason "it holds other bytes than the install wrote there")
+        endif()
     endif()
     if(NOT reason STREQUAL "")
         message(STATUS "Leaving ${file} alone: ${reason}")

@@ -10,12 +10,12 @@
 # own into the install's folders, and the uninstall must leave exactly those
 # and take every installed file away. Or the install is refused, with
 # nothing written. Then the folder of the install that is now a link, a file
-# of the install that is now a link, a link on the way to the prefix that
-# leads elsewhere now, uninstalling twice, installing into two prefixes, a
-# folder given as an absolute path, an install that fails halfway, an
-# uninstall without the rights the install had, and a missing or unreadable
-# record. A run that passes takes away what it made, file by file; one that
-# fails leaves its folder under WORK to look at.
+# of the install that is now a link, one the user wrote over, a link on the
+# way to the prefix that leads elsewhere now, uninstalling twice, installing
+# into two prefixes, a folder given as an absolute path, an install that
+# fails halfway, an uninstall without the rights the install had, and a
+# missing or unreadable record. A run that passes takes away what it made,
+# file by file; one that fails leaves its folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
 build=$(cd "$build" && pwd)
@@ -195,6 +195,24 @@ expect_holds "$here" "uninstalled, the link gone" mine-tool \
     "mine/changelog$suffix" mine/copyright mine/my-notes
 rm -- "$here/mine-tool" "$here/mine/changelog$suffix" "$here/mine/copyright" "$here/mine/my-notes"
 rmdir -- "$here/mine" "$here"
+
+# An installed file that the user has written over with a file of their
+# own: the uninstall leaves it, says so and fails, until it is gone.
+here=$work/written-over
+mkdir "$here"
+install "$here/prefix" "" "$here" || fail "the install to write over failed: $out"
+echo "the user's own copyright" >"$here/prefix/$docdir/copyright"
+if uninstall; then fail "the uninstall that left a file written over succeeded: $out"; fi
+grep -qF "Leaving $here/prefix/$docdir/copyright alone: it holds other bytes than the install wrote there" \
+    <<<"$out" || fail "the uninstall did not say it left the file written over: $out"
+expect_holds "$here" "uninstalled, with a file written over" "prefix/$docdir/copyright"
+[ "$(cat "$here/prefix/$docdir/copyright")" = "the user's own copyright" ] ||
+    fail "the user's copyright changed"
+rm -- "$here/prefix/$docdir/copyright"
+uninstall || fail "the uninstall after the file written over went failed: $out"
+expect_holds "$here" "uninstalled, the file written over gone"
+[ ! -e "$record" ] || fail "the record stays after the file written over is gone"
+rmdir -- "$here"
 
 # A prefix reached through a link that was there at the install, as a home
 # folder may be: the uninstall goes through it and takes everything away.

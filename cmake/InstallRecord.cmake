@@ -21,7 +21,8 @@
 # DESTDIR would split CMake's list of the files it installed
 # (CMAKE_INSTALL_MANIFEST_FILES), and CMake writes a '\' as a '/'. So is a
 # relative prefix or DESTDIR, which the uninstall, run elsewhere, would read
-# from another folder.
+# from another folder, and a prefix with a '..' under a DESTDIR, which
+# would write outside it.
 #
 # sag_begin_install_record(FOLDER...) goes before the first install rule,
 # with the folders, under the prefix or absolute, that the install writes
@@ -179,6 +180,12 @@ function(sag_install_record_begins record)
                 "absolute path. Nothing is written.")
         endif()
     endforeach()
+    # Under a DESTDIR, a '..' in the prefix would climb out of it.
+    string(FIND "${CMAKE_INSTALL_PREFIX}/" "/../" climbs)
+    if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT climbs EQUAL -1)
+        message(FATAL_ERROR "Refusing to install: the prefix ${CMAKE_INSTALL_PREFIX} holds "
+            "a '..', which can lead out of DESTDIR $ENV{DESTDIR}. Nothing is written.")
+    endif()
     set(made)
     foreach(hex IN LISTS ARGN)
         sag_path_from_hex(${hex} folder)

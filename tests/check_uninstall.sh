@@ -100,6 +100,7 @@ cases=(
     "backslash|my\\tools||refused"
     "relative prefix|./tools||refused"
     "relative stage|/usr/local|./stage|refused"
+    "prefix that climbs out of the stage|/../outside|stage|refused"
     "non-UTF-8 byte|caf"$'\xe9'"||installed"
     "stage with a non-UTF-8 byte and a newline|/opt/caf"$'\xe9'"|st"$'\n'"age||installed"
 )

@@ -87,10 +87,11 @@ function(sag_path_from_hex hex out)
 endfunction()
 
 # Reads RECORD into four lists of hexadecimal paths, FILES, FOLDERS, LINKS
-# and, for each link, the place it led to at the install in TARGETS, which no
-# list separator or bracket can split, and for each file the SHA-256 of what
-# the install wrote in HASHES, or - where the record has none; OK is false,
-# and the lists empty, if RECORD is not a record this file wrote.
+# and, for each link, the place it led to at the install in TARGETS (or -
+# where the record has none), which no list separator or bracket can split,
+# and for each file the SHA-256 of what the install wrote in HASHES (or -);
+# OK is false, and the lists empty, if RECORD is not a record this file
+# wrote.
 function(sag_read_install_record record ok_var files_var hashes_var folders_var links_var
          targets_var)
     set(got_file)
@@ -120,10 +121,15 @@ function(sag_read_install_record record ok_var files_var hashes_var folders_var 
                 else()
                     set(readable FALSE)
                 endif()
-            elseif(line MATCHES "^link (([0-9a-f][0-9a-f])+) (([0-9a-f][0-9a-f])+)$")
+            elseif(line MATCHES "^link (([0-9a-f][0-9a-f])+)( (([0-9a-f][0-9a-f])+))?$")
                 list(APPEND got_link ${CMAKE_MATCH_1})
-                list(APPEND got_target ${CMAKE_MATCH_3})
-                set(hexes ${CMAKE_MATCH_1} ${CMAKE_MATCH_3})
+                set(hexes ${CMAKE_MATCH_1} ${CMAKE_MATCH_4})
+                # A record written before the place was kept names none.
+                if("${CMAKE_MATCH_4}" STREQUAL "")
+                    list(APPEND got_target -)
+                else()
+                    list(APPEND got_target ${CMAKE_MATCH_4})
+                endif()
             else()
                 set(readable FALSE)
                 set(hexes)
@@ -316,7 +322,11 @@ function(sag_install_record_write record finished)
         string(APPEND content "folder ${hex}\n")
     endforeach()
     foreach(link target IN ZIP_LISTS links targets)
-        string(APPEND content "link ${link} ${target}\n")
+        if(target STREQUAL "-")
+            string(APPEND content "link ${link}\n")
+        else()
+            string(APPEND content "link ${link} ${target}\n")
+        endif()
     endforeach()
     file(WRITE "${record}" "${content}")
 endfunction()

@@ -47,7 +47,9 @@ function(sag_unsafe_way path reason)
             list(GET targets ${at} target)
             file(REAL_PATH "${folder}" now)
             string(HEX "${now}" now)
-            if(NOT now STREQUAL target)
+            # A record written before the place was kept names none: the
+            # link is gone through, as the uninstall of then did.
+            if(NOT target STREQUAL "-" AND NOT now STREQUAL target)
                 sag_path_from_hex(${target} target)
                 string(CONCAT why "its folder ${folder} is a link that led to ${target} "
                     "at the install, and leads elsewhere now")

@@ -226,6 +226,12 @@ ln -s -- "$here/real" "$here/home"
 install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
 uninstall || fail "the uninstall through a link failed: $out"
 expect_holds "$here" "uninstalled through a link" home real
+# So does a record written before the place a link leads to and what a file
+# holds were kept, which names neither.
+install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
+sed -E -i 's/^((file|link) [0-9a-f]+) [0-9a-f]+$/\1/' "$record"
+uninstall || fail "the uninstall of an older record failed: $out"
+expect_holds "$here" "uninstalled through a link, an older record" home real
 install "$here/home/.local" "" "$here" || fail "the install through a link failed: $out"
 mkdir "$here/other"
 others=()

@@ -104,7 +104,10 @@ endforeach()
 list(SORT folders ORDER DESCENDING)
 foreach(hex IN LISTS folders)
     sag_path_from_hex(${hex} folder)
-    if(NOT EXISTS "${folder}" AND NOT IS_SYMLINK "${folder}")
+    # A folder named by '.' or '..' (a record of before may hold one) is
+    # removed by its other name, if at all.
+    sag_is_dot("${folder}" dot)
+    if(dot OR (NOT EXISTS "${folder}" AND NOT IS_SYMLINK "${folder}"))
         continue()
     endif()
     sag_unsafe_way("${folder}" reason)

@@ -12,10 +12,11 @@
 # nothing written. Then the folder of the install that is now a link, a file
 # of the install that is now a link, one the user wrote over, a link on the
 # way to the prefix that leads elsewhere now, uninstalling twice, installing
-# into two prefixes, a folder given as an absolute path, an install that
-# fails halfway, an uninstall without the rights the install had, and a
-# missing or unreadable record. A run that passes takes away what it made,
-# file by file; one that fails leaves its folder under WORK to look at.
+# into two prefixes, a folder given as an absolute path, a prefix ending in
+# '.' or '..', an install that fails halfway, an uninstall without the
+# rights the install had, and a missing or unreadable record. A run that
+# passes takes away what it made, file by file; one that fails leaves its
+# folder under WORK to look at.
 set -euo pipefail
 cmake=$1 build=$2 base=$3 bindir=$4 mandir=$5 docdir=$6 suffix=${7-}
 build=$(cd "$build" && pwd)
@@ -292,6 +293,18 @@ out=$("$cmake" -DRECORD="$here/install_record.txt" -P "$scripts/uninstall.cmake"
 expect_holds "$here" "uninstalled an absolute folder" page.1 install.cmake
 rm -- "$here/page.1" "$here/install.cmake"
 rmdir -- "$here"
+
+# A prefix that names its folder with a '.' or a '..' at the end, as
+# "$PWD/." does: the uninstall takes everything away, and succeeds.
+for prefix in tools/. tools/new/..; do
+    here=$work/dots
+    mkdir "$here"
+    install "$here/$prefix" "" "$here" || fail "the install into $prefix failed: $out"
+    uninstall || fail "the uninstall of $prefix failed: $out"
+    expect_holds "$here" "uninstalled $prefix"
+    [ ! -e "$record" ] || fail "the record of $prefix stays after everything is gone"
+    rmdir -- "$here"
+done
 
 # An install that fails halfway, here at a file of the user's where the
 # man pages' folder would go, after it wrote the programs: the uninstall

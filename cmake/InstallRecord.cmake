@@ -173,8 +173,8 @@ endfunction()
 # At install time, before anything is written: refuses a prefix or DESTDIR
 # the record cannot carry, and keeps in sag_install_made the folders that
 # the install is about to make, and in sag_install_before and
-# sag_install_hashes the files, and in sag_install_links and sag_install_targets the links, of the record
-# before. From then on the record is written again after each file the
+# sag_install_hashes the files, and in sag_install_links and
+# sag_install_targets the links, of the record before. From then on the record is written again after each file the
 # install writes, so that an install that fails halfway still leaves a
 # record of what it wrote.
 function(sag_install_record_begins record)
@@ -205,6 +205,14 @@ function(sag_install_record_begins record)
         message(FATAL_ERROR "Refusing to install: the prefix ${CMAKE_INSTALL_PREFIX} holds "
             "a '..', which can lead out of DESTDIR $ENV{DESTDIR}. Nothing is written.")
     endif()
+    set(files)
+    set(hashes)
+    set(before)
+    set(links)
+    set(targets)
+    if(EXISTS "${record}")
+        sag_read_install_record("${record}" ok files hashes before links targets)
+    endif()
     set(made)
     foreach(hex IN LISTS ARGN)
         sag_path_from_hex(${hex} folder)
@@ -216,6 +224,25 @@ function(sag_install_record_begins record)
         else()
             set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
         endif()
+        # The record holds one place for each path: through a link of the
+        # record before that leads elsewhere now, this install would write
+        # files the record names as being in the place it led to then.
+        sag_parent_folder("${path}" way)
+        while(NOT way STREQUAL "")
+            string(HEX "${way}" link)
+            list(FIND links ${link} at)
+            if(NOT at EQUAL -1 AND IS_SYMLINK "${way}")
+                list(GET targets ${at} target)
+                file(REAL_PATH "${way}" now)
+                string(HEX "${now}" now)
+                if(NOT target STREQUAL "-" AND NOT now STREQUAL target)
+                    message(FATAL_ERROR "Refusing to install: ${way} is a link that led "
+                        "elsewhere at the install recorded in ${record}, which is not "
+                        "uninstalled yet: uninstall it first. Nothing is written.")
+                endif()
+            endif()
+            sag_parent_folder("${way}" way)
+        endwhile()
         while(NOT path STREQUAL "" AND NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
             sag_is_dot("${path}" dot)
             if(NOT dot)
@@ -225,14 +252,7 @@ function(sag_install_record_begins record)
             sag_parent_folder("${path}" path)
         endwhile()
     endforeach()
-    set(files)
-    set(hashes)
-    set(links)
-    set(targets)
-    if(EXISTS "${record}")
-        sag_read_install_record("${record}" ok files hashes before links targets)
-        list(APPEND made ${before})
-    endif()
+    list(APPEND made ${before})
     set(sag_install_made ${made} PARENT_SCOPE)
     set(sag_install_before ${files} PARENT_SCOPE)
     set(sag_install_hashes ${hashes} PARENT_SCOPE)

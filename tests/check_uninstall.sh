@@ -251,6 +251,17 @@ expect_holds "$here" "uninstalled through a link that leads elsewhere" home "${o
 for file in "${installed[@]}"; do
     [ "$(cat "$here/other/.local/$file")" = "the user's $file" ] || fail "the user's $file changed"
 done
+# Nor does an install go through it again before that uninstall: the record
+# would name the files of both installs by the same paths.
+if install "$here/home/.local" "" "$here"; then
+    fail "the install through a link that leads elsewhere was not refused: $out"
+fi
+grep -q "Refusing to install" <<<"$out" || fail "the refusal says: $out"
+expect_holds "$here" "refused the install through a link that leads elsewhere" home \
+    "${others[@]}" "${files[@]}"
+for file in "${installed[@]}"; do
+    [ "$(cat "$here/other/.local/$file")" = "the user's $file" ] || fail "the user's $file changed"
+done
 ln -sfn -- "$here/real" "$here/home"
 uninstall || fail "the uninstall through the link led back failed: $out"
 expect_holds "$here" "uninstalled through the link led back" home real "${others[@]}"

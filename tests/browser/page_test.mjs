@@ -32,7 +32,7 @@
 // included, ends the run at once with that error: what would follow could
 // only wait for a page that no longer works.
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { basename, join } from 'node:path';
@@ -710,15 +710,26 @@ if (browserName === 'chromium') {
         const r = svg.getBoundingClientRect();
         return { width: r.width, height: r.height };
     });
+    // Chromium may reserve the file's name before it writes the file, and
+    // writes into NAME.crdownload: a file has arrived once no download is in
+    // progress in the folder and the file holds the same bytes twice running.
     const arrived = async (name) => {
+        let before = null;
         for (let i = 0; i < 100; ++i) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            let bytes = null;
             try {
-                return readFileSync(join(folder, name));
+                bytes = readFileSync(join(folder, name));
             } catch {
-                await new Promise((resolve) => setTimeout(resolve, 100));
+                continue;
             }
+            const writing = readdirSync(folder).some((file) => file.endsWith('.crdownload'));
+            if (!writing && bytes.length > 0 && before !== null && bytes.equals(before)) {
+                return bytes;
+            }
+            before = bytes;
         }
-        fail(`no file ${name} arrived in ${folder}`);
+        fail(`no file ${name} arrived whole in ${folder}`);
         return null;
     };
     const stem = 'flatsag-27-0-213-7.89125-34.5-15';

@@ -87,7 +87,10 @@ module[9] = 255;
 const modules = gzipSync(Buffer.from(texts.join(''), 'utf8'));
 modules[9] = 255;
 
-// The inline module that inflates the modules and imports main.mjs. A
+// The inline module that inflates the modules and imports main.mjs. It
+// streams the bytes from a Response, not a Blob: Chromium reads a Blob's
+// stream through its blob store, which cost about 10 ms of the first
+// drawing. A
 // blob: URL is the way a page can make a module of bytes it holds and
 // import it, and so the page's policy allows blob: scripts.
 const bootstrap = `// The page's modules, inflated from #sagtools-modules, each made a blob: URL
@@ -99,7 +102,7 @@ const gzipped = new Uint8Array(binary.length);
 for (let i = 0; i < binary.length; ++i) {
     gzipped[i] = binary.charCodeAt(i);
 }
-const text = new Uint8Array(await new Response(new Blob([gzipped]).stream()
+const text = new Uint8Array(await new Response(new Response(gzipped).body
     .pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
 const urls = [];
 let start = 0;

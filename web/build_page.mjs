@@ -87,8 +87,9 @@ module[9] = 255;
 const modules = gzipSync(Buffer.from(texts.join(''), 'utf8'));
 modules[9] = 255;
 
-// The inline module that inflates the modules and imports main.mjs. It
-// streams the bytes from a Response, not a Blob: Chromium reads a Blob's
+// The inline module that inflates the modules and imports main.mjs; it
+// starts compiling the module first, for main.mjs, so that the two
+// overlap rather than one wait for the other. It streams the bytes from a Response, not a Blob: Chromium reads a Blob's
 // stream through its blob store, which cost about 10 ms of the first
 // drawing. A
 // blob: URL is the way a page can make a module of bytes it holds and
@@ -97,13 +98,23 @@ const bootstrap = `// The page's modules, inflated from #sagtools-modules, each 
 // after those it imports, with their specifiers replaced by position:
 // [length, [[offset, length, module], ...]] each, in bytes.
 const table = ${JSON.stringify(table)};
-const binary = atob(document.getElementById('sagtools-modules').textContent.trim());
-const gzipped = new Uint8Array(binary.length);
-for (let i = 0; i < binary.length; ++i) {
-    gzipped[i] = binary.charCodeAt(i);
+function inflated(id) {
+    const base64 = document.getElementById(id).textContent.trim();
+    let bytes = Uint8Array.fromBase64?.(base64);
+    if (!bytes) {
+        const binary = atob(base64);
+        bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) {
+            bytes[i] = binary.charCodeAt(i);
+        }
+    }
+    return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
 }
-const text = new Uint8Array(await new Response(new Response(gzipped).body
-    .pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+// The module, compiled while the modules are made and loaded: main.mjs
+// takes it from here.
+globalThis.sagtoolsCompiling = WebAssembly.compileStreaming(
+    new Response(inflated('sagtools-wasm'), { headers: { 'content-type': 'application/wasm' } }));
+const text = new Uint8Array(await new Response(inflated('sagtools-modules')).arrayBuffer());
 const urls = [];
 let start = 0;
 for (const [length, imports] of table) {

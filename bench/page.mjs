@@ -39,21 +39,23 @@ function report(line) {
 const puppeteer = createRequire(`${resolve(modules)}/`)('puppeteer-core');
 const pageUrl = pathToFileURL(resolve(pagePath)).href;
 
-// The page's parts: the module, gzipped, in base64; the modules of the
-// import map, as data: URLs; the style; and the rest, in bytes of UTF-8
-// (the page's text is not all ASCII).
+// The page's parts: the module, gzipped, in base64; the page's ES modules,
+// gzipped, in base64; the inline module that inflates and imports them;
+// the style; and the rest, in bytes of UTF-8 (the page's text is not all
+// ASCII).
 const html = readFileSync(pagePath, 'utf8');
 const bytes = (text) => Buffer.byteLength(text, 'utf8');
 const size = bytes(html);
 const part = (pattern) => bytes(html.match(pattern)?.[1] ?? '');
 const module = part(/<script type="text\/plain" id="sagtools-wasm">\n?([^<]*)<\/script>/);
-const imports = part(/<script type="importmap">([^]*?)<\/script>/);
+const pageModules = part(/<script type="text\/plain" id="sagtools-modules">\n?([^<]*)<\/script>/);
 const style = part(/<style>([^]*?)<\/style>/);
-const main = part(/<script type="module">([^]*?)<\/script>/);
+const bootstrap = part(/<script type="module">([^]*?)<\/script>/);
 const load = loadavg()[0];
 report(`${pagePath}: ${size} bytes (${(size / 1024).toFixed(1)} KiB): `
-    + `the module gzipped in base64 ${module}, the import map's modules ${imports}, the page's own module ${main}, `
-    + `the style ${style}, the rest ${size - module - imports - style - main}`);
+    + `the module gzipped in base64 ${module}, the page's modules gzipped in base64 ${pageModules}, `
+    + `the inline module that imports them ${bootstrap}, `
+    + `the style ${style}, the rest ${size - module - pageModules - style - bootstrap}`);
 
 function which(name) {
     try {

@@ -1,12 +1,18 @@
 // Writes the page, one self-contained file: the template sagtools.html.in
-// with the style, the modules and sagtools.wasm put in. main.mjs goes in as
-// the page's own module script; the modules it imports go in as data: URLs
-// under their own names in an import map, so that main.mjs imports them as
-// it does from files, and they import nothing; the module goes in gzipped,
-// as base64, which the page inflates with the browser's DecompressionStream.
-// The page then needs no other file and makes no request.
+// with the style, the modules and sagtools.wasm put in. The page's ES
+// modules (main.mjs and those it imports, as they are in web/) go in
+// gzipped, as base64, one after another with each module's imports before
+// it; a small inline module, written here, inflates them with the browser's
+// DecompressionStream, makes each a blob: URL in that order, with each of
+// its relative import specifiers ('./x.mjs') replaced by the blob: URL of
+// that module, and imports main.mjs's; globalThis.sagtoolsModules names
+// them, so that a test can import one as main.mjs does. Where the specifiers lie is found
+// here, from the sources, and goes into the inline module as a table, so
+// the page rewrites by position and never searches a module's text. The
+// module goes in gzipped too, as base64, which main.mjs inflates. The page
+// then needs no other file and makes no request.
 //
-// The page's Content-Security-Policy allows its inline style and scripts
+// The page's Content-Security-Policy allows its inline style and script
 // by their SHA-256 hashes, which are computed here from the page as
 // written: @STYLE_HASH@ and @SCRIPT_HASHES@ in the template's policy.
 //
@@ -27,28 +33,47 @@ function fail(message) {
     process.exit(1);
 }
 
-// A module as a data: URL, percent-encoding only what a URL or the import
-// map's script element cannot hold as it is: the URL parser drops line
-// breaks and tabs, "#" would begin a fragment, "%" begins an escape, and
-// "<" could end the element ("</script") or open a comment. That is a
-// twentieth longer than the source, where base64 is a third.
-function dataUrl(source) {
-    const escaped = source.replace(/[\t\n\r#%<]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0')}`);
-    return `data:text/javascript;charset=utf-8,${escaped}`;
-}
-
-const main = read('main.mjs');
-const imports = {};
-for (const [, name] of main.matchAll(/^import .* from '\.\/([a-z_]+\.mjs)';$/gm)) {
-    const source = read(name);
-    if (/^import /m.test(source)) {
-        fail(`${name} imports a module: only main.mjs may`);
+// The page's modules in the order they are made into blob: URLs: each
+// after the modules it imports. Each module's imports are its static
+// import lines, "import ... from './name.mjs';" on one line; any other way
+// to import (a dynamic import(), "export ... from", an import over several
+// lines) stops the build rather than go unrewritten. For each module: its
+// length in bytes of UTF-8, and for each import, where its specifier (the
+// text between the quotes) lies from the module's start, in bytes, its
+// length and the index of the module it names.
+const order = [];
+const table = [];
+const texts = [];
+const visiting = new Set();
+function add(name) {
+    if (order.includes(name)) {
+        return order.indexOf(name);
     }
-    imports[`./${name}`] = dataUrl(source);
+    if (visiting.has(name)) {
+        fail(`${name} is imported in a cycle`);
+    }
+    visiting.add(name);
+    const source = read(name);
+    const imports = [];
+    for (const match of source.matchAll(/^import [^\n]* from '(\.\/[a-z_]+\.mjs)';$/gm)) {
+        const at = match.index + match[0].lastIndexOf(`'${match[1]}'`) + 1;
+        imports.push([Buffer.byteLength(source.slice(0, at), 'utf8'), Buffer.byteLength(match[1], 'utf8'),
+            add(match[1].slice(2))]);
+    }
+    const statements = (source.match(/^import\b/gm) ?? []).length;
+    if (statements !== imports.length || /\bimport\s*\(|^export\b[^;]*\bfrom\b/m.test(source)) {
+        fail(`${name} imports in a way other than "import ... from './name.mjs';" on one line`);
+    }
+    visiting.delete(name);
+    order.push(name);
+    table.push([Buffer.byteLength(source, 'utf8'), imports]);
+    texts.push(source);
+    return order.length - 1;
 }
+add('main.mjs');
 const style = read('style.css');
-if (/<\/script/i.test(main) || /<\/style/i.test(style)) {
-    fail('main.mjs or style.css would end its element early');
+if (/<\/style/i.test(style)) {
+    fail('style.css would end its element early');
 }
 
 // gzip with no time (0) and no name in its header, and the system it was
@@ -59,11 +84,59 @@ if (module.readUInt32LE(4) !== 0 || (module[3] & 0x08) !== 0) {
     fail('gzip wrote a time or a file name into its header');
 }
 module[9] = 255;
+const modules = gzipSync(Buffer.from(texts.join(''), 'utf8'));
+modules[9] = 255;
+
+// The inline module that inflates the modules and imports main.mjs; it
+// starts compiling the module first, for main.mjs, so that the two
+// overlap rather than one wait for the other. It streams the bytes from a Response, not a Blob: Chromium reads a Blob's
+// stream through its blob store, which cost about 10 ms of the first
+// drawing. A
+// blob: URL is the way a page can make a module of bytes it holds and
+// import it, and so the page's policy allows blob: scripts.
+const bootstrap = `// The page's modules, inflated from #sagtools-modules, each made a blob: URL
+// after those it imports, with their specifiers replaced by position:
+// [length, [[offset, length, module], ...]] each, in bytes.
+const table = ${JSON.stringify(table)};
+function inflated(id) {
+    const base64 = document.getElementById(id).textContent.trim();
+    let bytes = Uint8Array.fromBase64?.(base64);
+    if (!bytes) {
+        const binary = atob(base64);
+        bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) {
+            bytes[i] = binary.charCodeAt(i);
+        }
+    }
+    return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
+}
+// The module, compiled while the modules are made and loaded: main.mjs
+// takes it from here.
+globalThis.sagtoolsCompiling = WebAssembly.compileStreaming(
+    new Response(inflated('sagtools-wasm'), { headers: { 'content-type': 'application/wasm' } }));
+const text = new Uint8Array(await new Response(inflated('sagtools-modules')).arrayBuffer());
+const urls = [];
+let start = 0;
+for (const [length, imports] of table) {
+    const parts = [];
+    let at = start;
+    for (const [offset, size, module] of imports) {
+        parts.push(text.subarray(at, start + offset), urls[module]);
+        at = start + offset + size;
+    }
+    parts.push(text.subarray(at, start + length));
+    urls.push(URL.createObjectURL(new Blob(parts, { type: 'text/javascript' })));
+    start += length;
+}
+// Where each module is, by its name in web/, for a test or the browser's
+// console to import it as main.mjs does.
+globalThis.sagtoolsModules = Object.fromEntries(${JSON.stringify(order)}.map((name, i) => [name, urls[i]]));
+await import(urls[urls.length - 1]);`;
 
 const parts = {
     '@STYLE@': style.trimEnd(),
-    '@IMPORTMAP@': JSON.stringify({ imports }, null, 1),
-    '@MAIN@': main.trimEnd(),
+    '@BOOTSTRAP@': bootstrap,
+    '@MODULES@': modules.toString('base64'),
     '@MODULE@': module.toString('base64'),
     '@VERSION@': version,
 };

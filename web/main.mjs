@@ -50,7 +50,11 @@ function compileGzipped(bytes) {
     return WebAssembly.compileStreaming(new Response(stream, { headers: { 'content-type': 'application/wasm' } }));
 }
 
-const module = await compileGzipped(decodeBase64(byId('sagtools-wasm').textContent.trim()));
+// The page's inline module starts compiling the module before it loads
+// these modules, so that the two overlap, and leaves the promise in
+// globalThis.sagtoolsCompiling; without it, this compiles it.
+const module = await (globalThis.sagtoolsCompiling
+    ?? compileGzipped(decodeBase64(byId('sagtools-wasm').textContent.trim())));
 const reader = createReader(module);
 const decoder = new TextDecoder();
 

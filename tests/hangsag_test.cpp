@@ -18,9 +18,6 @@ const char* const limit = hangsagTexts.limit;
 const char* const tooLarge = hangsagTexts.tooLarge;
 const char* const outOfRange = hangsagTexts.outOfRange;
 
-// The line just above the README's table of the largest bows.
-const char* const largestBowsMark = "<!-- the largest bows laid out -->";
-
 class Hangsag : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Hangsag, PrintsExactly)
@@ -197,30 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"TiltOverflows", splitArgs("2 0 1 1e308 0"), outOfRange, 1}),
     caseName);
 
-// The README's table of the largest bows at dr 1, found by the mark above
-// it: each bow given is laid out, of either sign, and one 0.1 % larger is
-// refused.
+// The README's table of the largest bows at dr 1 holds on both sides.
 TEST(HangsagLargestBow, ReadmeTableHoldsOnBothSides)
 {
-    const auto rows = markedTable(README_PATH, largestBowsMark);
-    ASSERT_EQ(rows.size(), 2u) << README_PATH << " holds no table of counts and bows below "
-                               << largestBowsMark;
-    ASSERT_EQ(rows[0].size(), rows[1].size()) << README_PATH << ": the table's rows differ in length";
-    ASSERT_GT(rows[0].size(), 1u) << README_PATH << ": the table gives no bow";
-    for (size_t i = 1; i < rows[0].size(); ++i) {
-        const std::string& n = rows[0][i];
-        const std::string& bow = rows[1][i];
-        char above[32];
-        std::snprintf(above, sizeof above, "%.17g", std::strtod(bow.c_str(), nullptr) * 1.001);
-        for (const std::string sign : {"", "-"}) {
-            SCOPED_TRACE(std::string(README_PATH) + " and tests/hangsag_test.cpp: " + n +
-                         " elements at dr 1, laid out up to about " + sign + bow);
-            const ProgramRun laidOut = runProgram(HANGSAG_PATH, splitArgs(n + " 0 1 0 " + sign + bow));
-            EXPECT_EQ(laidOut.status, 0) << laidOut.out;
-            EXPECT_NE(laidOut.out, tooLarge);
-            expectRun(HANGSAG_PATH, {"Above", splitArgs(n + " 0 1 0 " + sign + above), tooLarge, 1});
-        }
-    }
+    expectLargestBowTable(README_PATH, HANGSAG_PATH, tooLarge,
+                          [](const std::string& n, const std::string& bow) { return n + " 0 1 0 " + bow; });
 }
 
 // The square root of the respacing is pow(x, 0.5), as the README says, and

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -223,4 +224,28 @@ void expectRun(const std::string& path, const ProgramCase& c)
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "");
+}
+
+void expectLargestBowTable(const std::string& readme, const std::string& path, const std::string& tooLarge,
+                           std::string (*argsFor)(const std::string& n, const std::string& bow))
+{
+    const char* const mark = "<!-- the largest bows laid out -->";
+    const auto rows = markedTable(readme, mark);
+    ASSERT_EQ(rows.size(), 2u) << readme << " holds no table of counts and bows below " << mark;
+    ASSERT_EQ(rows[0].size(), rows[1].size()) << readme << ": the table's rows differ in length";
+    ASSERT_GT(rows[0].size(), 1u) << readme << ": the table gives no bow";
+    for (size_t i = 1; i < rows[0].size(); ++i) {
+        const std::string& n = rows[0][i];
+        const std::string& bow = rows[1][i];
+        char above[32];
+        std::snprintf(above, sizeof above, "%.17g", std::strtod(bow.c_str(), nullptr) * 1.001);
+        for (const std::string sign : {"", "-"}) {
+            SCOPED_TRACE(readme + ", the table of the largest bows: " + n + " elements at dr 1, laid out up to about " +
+                         sign + bow + ", by " + path);
+            const ProgramRun laidOut = runProgram(path, splitArgs(argsFor(n, sign + bow)));
+            EXPECT_EQ(laidOut.status, 0) << laidOut.out;
+            EXPECT_NE(laidOut.out, tooLarge);
+            expectRun(path, {"Above", splitArgs(argsFor(n, sign + above)), tooLarge, 1});
+        }
+    }
 }

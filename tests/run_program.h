@@ -54,4 +54,12 @@ std::string caseName(const testing::TestParamInfo<ProgramCase>& info);
 // Runs path on c.args and checks all that c expects.
 void expectRun(const std::string& path, const ProgramCase& c);
 
+// The table of the largest bows laid out at dr 1 in the document readme,
+// found by the line above it, "<!-- the largest bows laid out -->": for each
+// count and bow it gives, path lays that bow out, of either sign, and refuses
+// one 0.1 % larger with tooLarge. argsFor(n, bow) is the command line for n
+// elements at dr 1 with that bow.
+void expectLargestBowTable(const std::string& readme, const std::string& path, const std::string& tooLarge,
+                           std::string (*argsFor)(const std::string& n, const std::string& bow));
+
 #endif

@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "angle.h"
+#include "turn_sine_cosine.h"
 #include "bow_shape.h"
 #include "output_buffer.h"
 #include "read_arguments.h"

@@ -35,8 +35,9 @@ function generate(seed, count, path) {
     // A size of any decade from 10^-2 to 10^15 m.
     const size = () => 10 ** between(-2, 15);
     // A bearing or tilt: mostly within two turns, sometimes millions of
-    // degrees, but below the turn Windows refuses (cli/angle.h), a
-    // difference by nature that the Windows check tests.
+    // degrees, but below the turn Windows refuses (mingwFaithfulAngle in
+    // cli/turn_sine_cosine.h), a difference by nature that the Windows check
+    // tests.
     const turn = () => (random() < 0.8 ? between(-720, 720) : sign() * 10 ** between(0, 6.5));
     const lines = [];
     for (let i = 0; i < count; ++i) {

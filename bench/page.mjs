@@ -47,7 +47,7 @@ const html = readFileSync(pagePath, 'utf8');
 const bytes = (text) => Buffer.byteLength(text, 'utf8');
 const size = bytes(html);
 const part = (pattern) => bytes(html.match(pattern)?.[1] ?? '');
-const module = part(/<script type="text\/plain" id="sagtools-wasm">\n?([^<]*)<\/script>/);
+const module = part(/<script type="text\/plain" id="sagtools-wasm"[^>]*>\n?([^<]*)<\/script>/);
 const pageModules = part(/<script type="text\/plain" id="sagtools-modules">\n?([^<]*)<\/script>/);
 const style = part(/<style>([^]*?)<\/style>/);
 const bootstrap = part(/<script type="module">([^]*?)<\/script>/);

@@ -47,8 +47,9 @@ if(SAG_CXX_STACK_PROTECTOR_LINKED)
     add_link_options(-fstack-protector-strong)
 endif()
 # A WebAssembly module has nothing to place at random: its code is not in
-# its memory, and its memory is its own. Position-independent WebAssembly is
-# for modules linked at run time, and would import its memory's base.
+# its memory, and its memory holds nothing else. Position-independent
+# WebAssembly is for modules linked at run time, and would import its
+# memory's base.
 if(NOT WASI)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     check_pie_supported(LANGUAGES CXX)

@@ -14,6 +14,7 @@
 // writing, as natively; elsewhere it cannot be told, and the run goes on.
 import { readFileSync, readlinkSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
+import { importedMemoryPages } from './wasm_memory.mjs';
 
 // Node warns on standard error, on every run, that WASI is experimental. The
 // programs write nothing to standard error, and scripts rely on that: that
@@ -51,11 +52,15 @@ export async function runModule(path, args) {
     if (closedOutputReopened()) {
         return 1;
     }
-    const module = await WebAssembly.compile(await readFile(path));
+    const bytes = await readFile(path);
+    const module = await WebAssembly.compile(bytes);
+    const memory = new WebAssembly.Memory({ initial: importedMemoryPages(bytes) });
     const wasi = new WASI({ version: 'preview1', args, env: {}, returnOnExit: true });
     // wasiImport, not getImportObject(), which Node 18 lacks.
-    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
-    return wasi.start(instance) ?? 0;
+    const instance = await WebAssembly.instantiate(module, { env: { memory }, wasi_snapshot_preview1: wasi.wasiImport });
+    // node:wasi finds the program's memory among the instance's exports;
+    // the module imports it, so it is handed over with them.
+    return wasi.start({ exports: { ...instance.exports, memory } }) ?? 0;
 }
 
 // Runs the program name of the module beside this file with the arguments

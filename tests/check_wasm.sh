@@ -8,8 +8,8 @@
 # - the two builds give the same bytes: the module, the npm package and the
 #   page;
 # - the module imports only WASI functions (wasi_snapshot_preview1), which
-#   it lists into WORK/imports.txt: the page's own WASI must give exactly
-#   these, as the browser tests check;
+#   it lists into WORK/imports.txt, and its memory (env.memory): the page's
+#   own WASI must give exactly these functions, as the browser tests check;
 # - the npm package installs with the command of node/README.md, run in the
 #   build folder with a prefix of its own, WORK/prefix, giving the commands
 #   flatsag and hangsag and their man pages.
@@ -56,11 +56,14 @@ if [ "$step" = build ]; then
     same_bytes bin/sagtools.wasm "$package" "sagtools-$version.html"
     size=$(wc -c <"$work/first/bin/sagtools.wasm")
 
-    # Imports: WASI's functions, and nothing else.
-    "$objdump" -x -j Import "$work/first/bin/sagtools.wasm" |
-        sed -n 's/^ - func\[[0-9]*\] sig=[0-9]* <\([^>]*\)>.*/\1/p' >"$work/imports.txt"
-    if [ ! -s "$work/imports.txt" ] || grep -v '^wasi_snapshot_preview1\.' "$work/imports.txt"; then
-        fail "sagtools.wasm imports other than WASI's functions: $(tr '\n' ' ' <"$work/imports.txt")"
+    # Imports: WASI's functions and the module's memory, env.memory, and
+    # nothing else.
+    "$objdump" -x -j Import "$work/first/bin/sagtools.wasm" | sed -n 's/^ - //p' >"$work/import_lines.txt"
+    sed -n 's/^func\[[0-9]*\] sig=[0-9]* <\([^>]*\)>.*/\1/p' "$work/import_lines.txt" >"$work/imports.txt"
+    others=$(grep -v '^func\[' "$work/import_lines.txt" | sed 's/.* <- //' | tr '\n' ' ')
+    if [ ! -s "$work/imports.txt" ] || grep -v '^wasi_snapshot_preview1\.' "$work/imports.txt" ||
+            [ "$others" != 'env.memory ' ]; then
+        fail "sagtools.wasm imports other than WASI's functions and env.memory: $(tr '\n' ' ' <"$work/import_lines.txt")"
     fi
     imports=$(sed 's/^wasi_snapshot_preview1\.//' "$work/imports.txt" | tr '\n' ' ')
 
@@ -77,7 +80,7 @@ if [ "$step" = build ]; then
         [ -e "$prefix/$file" ] || fail "npm install --global $package gave no $file"
     done
     {
-        echo "WebAssembly: sagtools.wasm, $size bytes, imports $imports"
+        echo "WebAssembly: sagtools.wasm, $size bytes, imports $imports and its memory"
         [ "$failures" -eq 0 ] && echo "WebAssembly: the same module, npm package and page from two builds;" \
             "the package installs"
     } | tee "$work/build.txt"

@@ -3,13 +3,14 @@
 // modules (main.mjs and those it imports, as they are in web/) go in
 // gzipped, as base64, one after another with each module's imports before
 // it; a small inline module, written here, inflates them with the browser's
-// DecompressionStream, makes each a blob: URL in that order, with each of
-// its relative import specifiers ('./x.mjs') replaced by the blob: URL of
+// DecompressionStream, makes each a data: URL in that order, with each of
+// its relative import specifiers ('./x.mjs') replaced by the data: URL of
 // that module, and imports main.mjs's; globalThis.sagtoolsModules names
 // them, so that a test can import one as main.mjs does. Where the specifiers lie is found
 // here, from the sources, and goes into the inline module as a table, so
 // the page rewrites by position and never searches a module's text. The
-// module goes in gzipped too, as base64, which main.mjs inflates. The page
+// module goes in gzipped too, as base64, which main.mjs inflates, with the
+// number of pages of the memory it imports (data-memory-pages). The page
 // then needs no other file and makes no request.
 //
 // The page's Content-Security-Policy allows its inline style and script
@@ -24,6 +25,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { importedMemoryPages } from '../node/wasm_memory.mjs';
 
 const [webDir, modulePath, version, out] = process.argv.slice(2);
 const read = (name) => readFileSync(join(webDir, name), 'utf8');
@@ -33,7 +35,7 @@ function fail(message) {
     process.exit(1);
 }
 
-// The page's modules in the order they are made into blob: URLs: each
+// The page's modules in the order they are made into data: URLs: each
 // after the modules it imports. Each module's imports are its static
 // import lines, "import ... from './name.mjs';" on one line; any other way
 // to import (a dynamic import(), "export ... from", an import over several
@@ -79,7 +81,8 @@ if (/<\/style/i.test(style)) {
 // gzip with no time (0) and no name in its header, and the system it was
 // made on, which zlib writes there, as unknown (255), so that the bytes
 // depend on the module's alone.
-const module = gzipSync(readFileSync(modulePath));
+const moduleBytes = readFileSync(modulePath);
+const module = gzipSync(moduleBytes);
 if (module.readUInt32LE(4) !== 0 || (module[3] & 0x08) !== 0) {
     fail('gzip wrote a time or a file name into its header');
 }
@@ -89,12 +92,16 @@ modules[9] = 255;
 
 // The inline module that inflates the modules and imports main.mjs; it
 // starts compiling the module first, for main.mjs, so that the two
-// overlap rather than one wait for the other. It streams the bytes from a Response, not a Blob: Chromium reads a Blob's
-// stream through its blob store, which cost about 10 ms of the first
-// drawing. A
-// blob: URL is the way a page can make a module of bytes it holds and
-// import it, and so the page's policy allows blob: scripts.
-const bootstrap = `// The page's modules, inflated from #sagtools-modules, each made a blob: URL
+// overlap rather than one wait for the other. It streams the bytes from a
+// Response, not a Blob: Chromium reads a Blob's stream through its blob
+// store, which cost about 10 ms of the first drawing. Each module becomes a
+// data: URL, the way a page can make a module of text it holds and import
+// it without asking anything of the browser's other processes: a blob: URL
+// cost Chromium 3 to 8 ms to make, for each module, and as much again to
+// load. So the page's policy allows data: scripts. A data: URL's text is
+// percent-encoded, and so is its quote, since main.mjs holds each URL it
+// imports within quotes.
+const bootstrap = `// The page's modules, inflated from #sagtools-modules, each made a data: URL
 // after those it imports, with their specifiers replaced by position:
 // [length, [[offset, length, module], ...]] each, in bytes.
 const table = ${JSON.stringify(table)};
@@ -115,17 +122,18 @@ function inflated(id) {
 globalThis.sagtoolsCompiling = WebAssembly.compileStreaming(
     new Response(inflated('sagtools-wasm'), { headers: { 'content-type': 'application/wasm' } }));
 const text = new Uint8Array(await new Response(inflated('sagtools-modules')).arrayBuffer());
+const decoder = new TextDecoder();
 const urls = [];
 let start = 0;
 for (const [length, imports] of table) {
-    const parts = [];
+    let source = '';
     let at = start;
     for (const [offset, size, module] of imports) {
-        parts.push(text.subarray(at, start + offset), urls[module]);
+        source += decoder.decode(text.subarray(at, start + offset)) + urls[module];
         at = start + offset + size;
     }
-    parts.push(text.subarray(at, start + length));
-    urls.push(URL.createObjectURL(new Blob(parts, { type: 'text/javascript' })));
+    source += decoder.decode(text.subarray(at, start + length));
+    urls.push(\`data:text/javascript;charset=utf-8,\${encodeURIComponent(source).replaceAll("'", '%27')}\`);
     start += length;
 }
 // Where each module is, by its name in web/, for a test or the browser's
@@ -138,6 +146,7 @@ const parts = {
     '@BOOTSTRAP@': bootstrap,
     '@MODULES@': modules.toString('base64'),
     '@MODULE@': module.toString('base64'),
+    '@MEMORY_PAGES@': String(importedMemoryPages(moduleBytes)),
     '@VERSION@': version,
 };
 const template = read('sagtools.html.in');

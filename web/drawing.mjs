@@ -44,6 +44,72 @@ function element(name, attributes = {}, text = null) {
     return node;
 }
 
+// The drawing is first described, as shapes: plain objects that name an
+// element, its attributes, and its text or the shapes within it. patch then
+// makes the elements under a parent what the shapes describe, keeping the
+// elements it has, in order, where they are of the same kind, and setting
+// only the attributes and texts that changed: a change of a field moves
+// the elements and changes their descriptions, and leaves the rest, so the
+// page makes and throws away almost no elements as the user types.
+class Shape {
+    constructor(name, attributes, text) {
+        this.name = name;
+        this.attributes = attributes;
+        this.text = text;
+        this.children = [];
+    }
+
+    append(...shapes) {
+        this.children.push(...shapes);
+    }
+}
+const shape = (name, attributes = {}, text = null) => new Shape(name, attributes, text);
+
+// The attributes patch last gave each element, as text.
+const patched = new WeakMap();
+function patch(parent, shapes) {
+    let next = parent.firstElementChild;
+    for (const { name, attributes, text, children } of shapes) {
+        let node = next;
+        if (node === null || node.localName !== name || node.classList.contains('readout')) {
+            node = document.createElementNS(svgNamespace, name);
+            parent.insertBefore(node, next);
+        } else {
+            next = node.nextElementSibling;
+        }
+        const before = patched.get(node) ?? {};
+        const after = {};
+        for (const key in attributes) {
+            const value = String(attributes[key]);
+            after[key] = value;
+            if (before[key] !== value) {
+                node.setAttribute(key, value);
+            }
+        }
+        for (const key in before) {
+            if (!(key in after)) {
+                node.removeAttribute(key);
+            }
+        }
+        patched.set(node, after);
+        if (text !== null) {
+            if (node.firstElementChild !== null || node.textContent !== text) {
+                node.textContent = text;
+            }
+        } else {
+            if (node.childNodes.length !== node.children.length) {
+                node.textContent = '';
+            }
+            patch(node, children);
+        }
+    }
+    while (next !== null) {
+        const after = next.nextElementSibling;
+        next.remove();
+        next = after;
+    }
+}
+
 // A number as an SVG attribute takes it: rounded to a hundredth of a pixel.
 const px = (value) => Math.round(value * 100) / 100;
 
@@ -334,17 +400,18 @@ function listenForReadout(svg) {
     svg.addEventListener('focusout', () => showReadout(svg, null));
 }
 
-// Draws elements into svg, replacing what it held. view names the printed
+// Draws elements into svg, in place of what it held. view names the printed
 // coordinate drawn across and the one drawn up, each with its label and
 // whether it grows the other way (to the left, or downward), and the
 // drawing's title. describe(e) gives an element's description. width is the
 // figure's width on the page in CSS pixels, or 0 where it is not yet known
 // and is asked for: the figure is drawn to that size, so that its text keeps
-// its size.
+// its size. Gives the element of the drawing that has the focus, if one
+// has, which the change has left in place.
 export function drawArray(svg, elements, view, describe, width) {
     const figure = width || Math.round(svg.getBoundingClientRect().width) || 614;
-    svg.replaceChildren();
     listenForReadout(svg);
+    const shapes = [];
     const across = elements.map((e) => Number(e.printed[view.across.key]));
     const up = elements.map((e) => Number(e.printed[view.up.key]));
     // An element whose printed coordinates are no finite number has no
@@ -421,34 +488,34 @@ export function drawArray(svg, elements, view, describe, width) {
 
     svg.setAttribute('viewBox', `0 0 ${px(figureWidth)} ${px(figureHeight)}`);
     svg.dataset.title = view.title;
-    const title = element('text', { class: 'title', x: titleLines.length > 1 ? 4 : left, y: 20 });
-    titleLines.forEach((line, i) => title.append(element('tspan', { x: titleLines.length > 1 ? 4 : left, dy: i === 0 ? 0 : 17 }, line)));
-    svg.append(title);
-    svg.append(element('rect', {
+    const title = shape('text', { class: 'title', x: titleLines.length > 1 ? 4 : left, y: 20 });
+    titleLines.forEach((line, i) => title.append(shape('tspan', { x: titleLines.length > 1 ? 4 : left, dy: i === 0 ? 0 : 17 }, line)));
+    shapes.push(title);
+    shapes.push(shape('rect', {
         class: 'plot', x: left, y: plotTop, width: px(plotWidth), height: px(plotHeight),
     }));
 
-    const grid = element('g', { class: 'grid' });
-    const labels = element('g', { class: 'ticks' });
+    const grid = shape('g', { class: 'grid' });
+    const labels = shape('g', { class: 'ticks' });
     for (const tick of acrossTicks.ticks) {
         const at = px(x(tick.value));
-        grid.append(element('line', { x1: at, x2: at, y1: plotTop, y2: px(plotBottom) }));
-        labels.append(element('text', { class: 'across', x: at, y: px(plotBottom + 18), 'text-anchor': 'middle' }, tick.label));
+        grid.append(shape('line', { x1: at, x2: at, y1: plotTop, y2: px(plotBottom) }));
+        labels.append(shape('text', { class: 'across', x: at, y: px(plotBottom + 18), 'text-anchor': 'middle' }, tick.label));
     }
     for (const tick of upTicks.ticks) {
         const at = px(y(tick.value));
-        grid.append(element('line', { x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
-        labels.append(element('text', { class: 'up', x: left - 6, y: px(at + 4), 'text-anchor': 'end' }, tick.label));
+        grid.append(shape('line', { x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
+        labels.append(shape('text', { class: 'up', x: left - 6, y: px(at + 4), 'text-anchor': 'end' }, tick.label));
     }
-    svg.append(grid, labels);
+    shapes.push(grid, labels);
     const acrossText = acrossLabel(acrossTicks);
-    const acrossLine = element('text', {
+    const acrossLine = shape('text', {
         class: 'axis-label', x: px(left + plotWidth / 2), y: px(figureHeight - 12 - 17 * (lines - 1)), 'text-anchor': 'middle',
     });
     const parts = lines === 2 && acrossText.includes(', ') ? [acrossText.slice(0, acrossText.indexOf(', ') + 1), acrossText.slice(acrossText.indexOf(', ') + 2)] : [acrossText];
-    parts.forEach((part, i) => acrossLine.append(element('tspan', { x: px(left + plotWidth / 2), dy: i === 0 ? 0 : 17 }, part)));
-    svg.append(acrossLine);
-    svg.append(element('text', {
+    parts.forEach((part, i) => acrossLine.append(shape('tspan', { x: px(left + plotWidth / 2), dy: i === 0 ? 0 : 17 }, part)));
+    shapes.push(acrossLine);
+    shapes.push(shape('text', {
         class: 'axis-label', x: 16, y: px(plotTop + plotHeight / 2), 'text-anchor': 'middle',
         transform: `rotate(-90 16 ${px(plotTop + plotHeight / 2)})`,
     }, upLabel(upTicks)));
@@ -456,15 +523,15 @@ export function drawArray(svg, elements, view, describe, width) {
     // The sea surface, depth 0, where the section reaches it.
     if (view.up.key === 'depth' && upLow <= 0 && upLow + plotHeight / pixels >= 0) {
         const at = px(y(0));
-        svg.append(element('line', { class: 'surface', x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
-        svg.append(element('text', { class: 'surface-label', x: px(left + plotWidth - 4), y: px(at - 4), 'text-anchor': 'end' }, 'sea surface'));
+        shapes.push(shape('line', { class: 'surface', x1: left, x2: px(left + plotWidth), y1: at, y2: at }));
+        shapes.push(shape('text', { class: 'surface-label', x: px(left + plotWidth - 4), y: px(at - 4), 'text-anchor': 'end' }, 'sea surface'));
     }
     noteLines.forEach((note, i) => {
-        svg.append(element('text', { class: 'warning', x: titleLines.length > 1 ? 4 : left, y: 20 + 17 * (titleLines.length + i) }, note));
+        shapes.push(shape('text', { class: 'warning', x: titleLines.length > 1 ? 4 : left, y: 20 + 17 * (titleLines.length + i) }, note));
     });
 
     const points = elements.map((e, i) => (drawn.includes(i) ? [x(across[i]), y(up[i])] : null));
-    svg.append(element('polyline', { class: 'line', points: drawn.map((i) => `${px(points[i][0])},${px(points[i][1])}`).join(' ') }));
+    shapes.push(shape('polyline', { class: 'line', points: drawn.map((i) => `${px(points[i][0])},${px(points[i][1])}`).join(' ') }));
     // How many elements are drawn at each point, to the pixel's tenth.
     const where = (i) => `${Math.round(points[i][0] * 10)},${Math.round(points[i][1] * 10)}`;
     const sharing = new Map();
@@ -472,7 +539,7 @@ export function drawArray(svg, elements, view, describe, width) {
         sharing.set(where(i), (sharing.get(where(i)) ?? 0) + 1);
     }
     const last = elements.length - 1;
-    const group = element('g', { class: 'elements' });
+    const group = shape('g', { class: 'elements' });
     elements.forEach((e, i) => {
         const shared = points[i] ? sharing.get(where(i)) : 1;
         const description = describe(e) + (shared > 1 ? `, one of ${shared} elements drawn at this point` : '');
@@ -491,26 +558,33 @@ export function drawArray(svg, elements, view, describe, width) {
         for (const [key, value] of Object.entries(e.printed)) {
             attributes[`data-${key}`] = value;
         }
-        const circle = element('circle', attributes);
-        circle.append(element('title', {}, description));
+        const circle = shape('circle', attributes);
+        circle.append(shape('title', {}, description));
         group.append(circle);
     });
-    svg.append(group);
+    shapes.push(group);
     // Element 0 again, on top of any element drawn at its point.
     if (points[0]) {
-        svg.append(element('circle', {
+        shapes.push(shape('circle', {
             class: 'first-mark', cx: points[0][0], cy: points[0][1], r: 7, 'aria-hidden': 'true', 'pointer-events': 'none',
         }));
     }
-    const numbers = element('g', { class: 'numbers', 'aria-hidden': 'true', 'pointer-events': 'none' });
+    const numbers = shape('g', { class: 'numbers', 'aria-hidden': 'true', 'pointer-events': 'none' });
     const plot = { x1: left, y1: plotTop, x2: left + plotWidth, y2: plotBottom };
     for (const label of elementLabels(points, drawn, plot)) {
-        numbers.append(element('text', {
+        numbers.append(shape('text', {
             class: label.index === last && last > 0 ? 'number last' : label.index === 0 ? 'number first' : 'number',
             x: px(label.x), y: px(label.y + 4.5), 'text-anchor': 'middle',
         }, label.text));
     }
-    svg.append(numbers);
+    shapes.push(numbers);
+    patch(svg, shapes);
+    // The elements are kept, so one may still be pointed at or focused:
+    // its readout, as it reads now.
+    const pointed = svg.querySelector('.elements [data-index]:hover');
+    const focused = svg.contains(document.activeElement) ? document.activeElement.closest('[data-index]') : null;
+    showReadout(svg, pointed ?? focused);
+    return focused;
 }
 
 // The page's own colours of the light scheme: the custom properties its

@@ -2,7 +2,7 @@
 // program prints, with its exit status, and a drawing of the array, after
 // every change. The programs are sagtools.wasm, the same C++ as the command
 // line's, carried in the page gzipped, in base64; every run is a fresh
-// instance.
+// instance, over a memory cleared for it.
 //
 // The run is kept in the URL's fragment (link.mjs), so a link opens the
 // same run, and a change of the fragment runs again. A field's text goes to
@@ -15,7 +15,7 @@ import { drawArray, saveDrawing } from './drawing.mjs';
 import { fileStem } from './file_name.mjs';
 import { commandLine, formatFragment, parseFragment, shellQuote } from './link.mjs';
 import { printedNumber, programs } from './programs.mjs';
-import { createReader, runCommand } from './wasi.mjs';
+import { createReader, createRunner } from './wasi.mjs';
 
 const byId = (id) => document.getElementById(id);
 
@@ -55,7 +55,9 @@ function compileGzipped(bytes) {
 // globalThis.sagtoolsCompiling; without it, this compiles it.
 const module = await (globalThis.sagtoolsCompiling
     ?? compileGzipped(decodeBase64(byId('sagtools-wasm').textContent.trim())));
-const reader = createReader(module);
+const memoryPages = Number(byId('sagtools-wasm').dataset.memoryPages);
+const reader = createReader(module, memoryPages);
+const runCommand = createRunner(module, memoryPages);
 const decoder = new TextDecoder();
 
 // The run on the form: the program; the text of each of its fields; how
@@ -321,7 +323,7 @@ function showFragment(fragment) {
 function run() {
     const program = programs[state.program];
     const args = currentArgs();
-    const { stdout, status } = runCommand(module, [state.program, ...args]);
+    const { stdout, status } = runCommand([state.program, ...args]);
     const text = decoder.decode(stdout);
 
     const output = byId('stdout');
@@ -336,8 +338,9 @@ function run() {
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
     showTable(program, elements);
+    let focused = null;
     if (elements.length > 0) {
-        drawArray(drawing, elements, program.view, program.describe, drawingWidth);
+        focused = drawArray(drawing, elements, program.view, program.describe, drawingWidth);
         byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
             html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies.'));
     } else {
@@ -345,7 +348,7 @@ function run() {
         drawing.removeAttribute('viewBox');
         byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
     }
-    byId('readout').textContent = '';
+    byId('readout').textContent = focused?.getAttribute('aria-label') ?? '';
     for (const button of document.querySelectorAll('.save-drawing')) {
         button.disabled = elements.length === 0;
     }
@@ -480,19 +483,20 @@ byId('link').addEventListener('click', (event) => {
 });
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
-// The drawing is drawn to the width it has, which a ResizeObserver reports
-// without making the browser lay the page out again on every run; again
-// when that changes. A width of 0 is a page not laid out at all, as while a
-// browser takes a screenshot.
-let drawingWidth = 0;
+// The drawing is drawn to the width it has. That is read once here, before
+// the page puts in its fields and runs, while the browser's layout of the
+// page is still up to date: read after, it would make the browser lay the
+// page out again before the first drawing (the page reserves the scroll
+// bar's room, so the fields, however long, leave the width as it is). A
+// ResizeObserver then reports a new width, without making the browser lay
+// the page out on every run, and the drawing is drawn again. A width of 0
+// is a page not laid out at all, as while a browser takes a screenshot.
+let drawingWidth = Math.round(byId('drawing').getBoundingClientRect().width);
 new ResizeObserver(([entry]) => {
     const width = Math.round(entry.contentRect.width);
     if (width > 0 && width !== drawingWidth) {
-        const first = drawingWidth === 0;
         drawingWidth = width;
-        if (!first) {
-            run();
-        }
+        run();
     }
 }).observe(byId('drawing'));
 window.addEventListener('hashchange', () => {

@@ -110,8 +110,8 @@ function fragment(program, args) {
 }
 
 // The browser, with every request of every page counted; only the page
-// itself, the data: URLs it holds and the blob: URLs it makes (its
-// download) may be asked for.
+// itself, the data: URLs it holds and makes (its modules, its download) and
+// the blob: URLs it makes (the drawing it saves) may be asked for.
 const launch = browserName === 'firefox'
     ? { browser: 'firefox', executablePath, headless: true }
     : {
@@ -363,7 +363,8 @@ await changeFragment(racing, fragment('flatsag', ['3', '5', '50', '10', '0', '2'
 await changeFragment(racing, fragment('hangsag', ['5', '10', '2', '0', '1']), () => history.back());
 checkRun('hangsag', ['5', '10', '2', '0', '1'], await shown(racing), 'the back button after a link');
 
-// 5. The page's WASI gives exactly what the module imports.
+// 5. The page gives exactly what the module imports: its WASI's functions,
+// and a memory.
 const functions = await linked.evaluate(async () => {
     const { wasiFunctionNames } = await import(globalThis.sagtoolsModules['wasi.mjs']);
     const text = document.getElementById('sagtools-wasm').textContent.trim();
@@ -371,8 +372,8 @@ const functions = await linked.evaluate(async () => {
     const module = await WebAssembly.compile(
         await new Response(gzipped.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
     return {
-        imports: WebAssembly.Module.imports(module).map((i) => `${i.module}.${i.name}`).sort(),
-        given: wasiFunctionNames.map((name) => `wasi_snapshot_preview1.${name}`).sort(),
+        imports: WebAssembly.Module.imports(module).map((i) => `${i.kind} ${i.module}.${i.name}`).sort(),
+        given: [...wasiFunctionNames.map((name) => `function wasi_snapshot_preview1.${name}`), 'memory env.memory'].sort(),
     };
 });
 expectEqual(functions.given, functions.imports, 'the functions the page\'s WASI gives');

@@ -139,7 +139,10 @@ for (const [length, imports] of table) {
 // Where each module is, by its name in web/, for a test or the browser's
 // console to import it as main.mjs does.
 globalThis.sagtoolsModules = Object.fromEntries(${JSON.stringify(order)}.map((name, i) => [name, urls[i]]));
-await import(urls[urls.length - 1]);`;
+// Every module at once, main.mjs's last: the browser then loads them side
+// by side, rather than main.mjs first and the modules it imports after it,
+// and runs each once, main.mjs after those it imports, as ever.
+await Promise.all(urls.map((url) => import(url)));`;
 
 const parts = {
     '@STYLE@': style.trimEnd(),

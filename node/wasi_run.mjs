@@ -54,12 +54,17 @@ export async function runModule(path, args) {
     }
     const bytes = await readFile(path);
     const module = await WebAssembly.compile(bytes);
-    const memory = new WebAssembly.Memory({ initial: importedMemoryPages(bytes) });
+    const pages = importedMemoryPages(bytes);
     const wasi = new WASI({ version: 'preview1', args, env: {}, returnOnExit: true });
     // wasiImport, not getImportObject(), which Node 18 lacks.
-    const instance = await WebAssembly.instantiate(module, { env: { memory }, wasi_snapshot_preview1: wasi.wasiImport });
+    const imports = { wasi_snapshot_preview1: wasi.wasiImport };
+    if (pages === null) {
+        return wasi.start(await WebAssembly.instantiate(module, imports)) ?? 0;
+    }
     // node:wasi finds the program's memory among the instance's exports;
-    // the module imports it, so it is handed over with them.
+    // where the module imports it, it is handed over with them.
+    const memory = new WebAssembly.Memory({ initial: pages });
+    const instance = await WebAssembly.instantiate(module, { ...imports, env: { memory } });
     return wasi.start({ exports: { ...instance.exports, memory } }) ?? 0;
 }
 

@@ -1,14 +1,15 @@
-// The memory sagtools.wasm imports, as its binary declares it. The module
-// is linked to import its memory rather than make its own, so that the web
-// page can give every run one memory, cleared, instead of a new one (see
-// web/wasi.mjs); whoever instantiates it gives it a memory of at least the
-// pages it declares, as a WebAssembly.Memory of that many pages, all zeros,
-// as a memory of its own would be. Read from the binary, since the
-// WebAssembly API tells an import's kind but not its size.
+// The memory a WebAssembly module imports, as its binary declares it.
+// sagtools.wasm is linked to import its memory rather than make its own,
+// so that the web page can give every run one memory, cleared, instead of a
+// new one (see web/wasi.mjs); whoever instantiates it gives it a memory of
+// at least the pages it declares, as a WebAssembly.Memory of that many
+// pages, all zeros, as a memory of its own would be. Other modules, such as
+// those the benchmarks build, make their own. Read from the binary, since
+// the WebAssembly API tells an import's kind but not its size.
 
 // The least number of 64 KiB pages of the memory env.memory that the module
-// whose binary is bytes (a Uint8Array) imports. Throws where it imports
-// none, or the binary ends early.
+// whose binary is bytes (a Uint8Array) imports, or null where it imports
+// none. Throws where the binary ends early.
 export function importedMemoryPages(bytes) {
     const decoder = new TextDecoder();
     let at = 8;  // after the magic number and the version
@@ -73,5 +74,5 @@ export function importedMemoryPages(bytes) {
         }
         at = end;
     }
-    throw new Error('the WebAssembly module imports no memory env.memory');
+    return null;
 }

@@ -82,6 +82,10 @@ if (/<\/style/i.test(style)) {
 // made on, which zlib writes there, as unknown (255), so that the bytes
 // depend on the module's alone.
 const moduleBytes = readFileSync(modulePath);
+const memoryPages = importedMemoryPages(moduleBytes);
+if (memoryPages === null) {
+    fail(`${modulePath} imports no memory (env.memory), which the page gives it`);
+}
 const module = gzipSync(moduleBytes);
 if (module.readUInt32LE(4) !== 0 || (module[3] & 0x08) !== 0) {
     fail('gzip wrote a time or a file name into its header');
@@ -149,7 +153,7 @@ const parts = {
     '@BOOTSTRAP@': bootstrap,
     '@MODULES@': modules.toString('base64'),
     '@MODULE@': module.toString('base64'),
-    '@MEMORY_PAGES@': String(importedMemoryPages(moduleBytes)),
+    '@MEMORY_PAGES@': String(memoryPages),
     '@VERSION@': version,
 };
 const template = read('sagtools.html.in');

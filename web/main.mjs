@@ -346,6 +346,7 @@ function run() {
     } else {
         drawing.replaceChildren();
         drawing.removeAttribute('viewBox');
+        delete drawing.dataset.title;
         byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
     }
     byId('readout').textContent = focused?.getAttribute('aria-label') ?? '';

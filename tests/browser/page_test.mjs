@@ -537,6 +537,52 @@ const drawingCases = [
     { program: 'flatsag', args: example },
     { program: 'hangsag', args: ['21', '100.', '5.62475', '5.0', '10.'] },
 ];
+
+// The page keeps the drawing's elements from one run to the next, and
+// changes only what differs: a drawing changed so, from each of the
+// drawings before it, is the drawing a fresh page makes for that run, with
+// nothing left of the one before (a refusal, which clears the drawing,
+// among them). Compared as markup, each element's attributes in order of
+// name.
+{
+    const runs = [
+        ...drawingCases, { program: 'flatsag', args: ['3', '0', '0', '1', '0', '9'] },
+        { program: 'flatsag', args: ['2', '0', '0', '1', '0', '0.5'] }, drawingCases[3], drawingCases[0],
+    ];
+    const markup = () => {
+        const canonical = (node) => (node.nodeType !== Node.ELEMENT_NODE ? JSON.stringify(node.data)
+            : `<${node.localName} ${[...node.attributes].map((a) => `${a.name}=${JSON.stringify(a.value)}`).sort().join(' ')}>`
+                + `${[...node.childNodes].map(canonical).join('')}</${node.localName}>`);
+        return canonical(document.getElementById('drawing'));
+    };
+    const changing = await newPage();
+    for (const [i, { program, args }] of runs.entries()) {
+        const what = `${program} ${args.join(' ')}`;
+        if (i === 0) {
+            await open(changing, pageUrl + fragment(program, args));
+        } else {
+            await changing.evaluate((hash) => { location.hash = hash; }, fragment(program, args));
+            await changing.waitForFunction((hash) => document.getElementById('link').href.endsWith(hash), {},
+                fragment(program, args));
+        }
+        const fresh = await newPage();
+        await open(fresh, pageUrl + fragment(program, args));
+        const [changed, made] = [await changing.evaluate(markup), await fresh.evaluate(markup)];
+        await fresh.close();
+        if (changed !== made) {
+            let at = 0;
+            while (changed[at] === made[at]) {
+                at += 1;
+            }
+            const before = i === 0 ? 'nothing' : `${runs[i - 1].program} ${runs[i - 1].args.join(' ')}`;
+            fail(`${what}: the drawing changed from ${before} differs from`
+                + ` a fresh page's at "${changed.slice(Math.max(0, at - 60), at + 60)}", where it has`
+                + ` "${made.slice(Math.max(0, at - 60), at + 60)}"`);
+        }
+    }
+    await changing.close();
+}
+
 for (const width of [1280, 360]) {
     const drawn = await drawingPage(width);
     for (const [i, { program, args, offset, warning, together }] of drawingCases.entries()) {

@@ -40,7 +40,7 @@ const puppeteer = createRequire(`${resolve(modules)}/`)('puppeteer-core');
 const pageUrl = pathToFileURL(resolve(pagePath)).href;
 
 // The page's parts: the module, gzipped, in base64; the page's ES modules,
-// gzipped, in base64; the inline module that inflates and imports them;
+// gzipped, in base64; the inline script that inflates them and puts them in;
 // the style; and the rest, in bytes of UTF-8 (the page's text is not all
 // ASCII).
 const html = readFileSync(pagePath, 'utf8');
@@ -50,11 +50,11 @@ const part = (pattern) => bytes(html.match(pattern)?.[1] ?? '');
 const module = part(/<script type="text\/plain" id="sagtools-wasm"[^>]*>\n?([^<]*)<\/script>/);
 const pageModules = part(/<script type="text\/plain" id="sagtools-modules">\n?([^<]*)<\/script>/);
 const style = part(/<style>([^]*?)<\/style>/);
-const bootstrap = part(/<script type="module">([^]*?)<\/script>/);
+const bootstrap = part(/<script>([^]*?)<\/script>/);
 const load = loadavg()[0];
 report(`${pagePath}: ${size} bytes (${(size / 1024).toFixed(1)} KiB): `
     + `the module gzipped in base64 ${module}, the page's modules gzipped in base64 ${pageModules}, `
-    + `the inline module that imports them ${bootstrap}, `
+    + `the inline script that puts them in ${bootstrap}, `
     + `the style ${style}, the rest ${size - module - pageModules - style - bootstrap}`);
 
 function which(name) {

@@ -1,14 +1,14 @@
 // Writes the page, one self-contained file: the template sagtools.html.in
 // with the style, the modules and sagtools.wasm put in. The page's ES
 // modules (main.mjs and those it imports, as they are in web/) go in
-// gzipped, as base64, one after another with each module's imports before
-// it; a small inline module, written here, inflates them with the browser's
-// DecompressionStream, makes each a data: URL in that order, with each of
-// its relative import specifiers ('./x.mjs') replaced by the data: URL of
-// that module, and imports main.mjs's; globalThis.sagtoolsModules names
-// them, so that a test can import one as main.mjs does. Where the specifiers lie is found
-// here, from the sources, and goes into the inline module as a table, so
-// the page rewrites by position and never searches a module's text. The
+// gzipped, as base64, one after another, main.mjs last; a small inline
+// script, written here, inflates them with the browser's
+// DecompressionStream, and puts in an import map that names each module
+// main.mjs imports ('./x.mjs') by a data: URL of its text, then main.mjs
+// itself as an inline module, which imports them through the map as it
+// would from a server. So main.mjs goes in as it is, and no module's text
+// is rewritten or searched: only main.mjs may import, and only with one-line
+// "import ... from './name.mjs';" statements, which the build checks. The
 // module goes in gzipped too, as base64, which main.mjs inflates, with the
 // number of pages of the memory it imports (data-memory-pages). The page
 // then needs no other file and makes no request.
@@ -35,44 +35,42 @@ function fail(message) {
     process.exit(1);
 }
 
-// The page's modules in the order they are made into data: URLs: each
-// after the modules it imports. Each module's imports are its static
-// import lines, "import ... from './name.mjs';" on one line; any other way
-// to import (a dynamic import(), "export ... from", an import over several
-// lines) stops the build rather than go unrewritten. For each module: its
-// length in bytes of UTF-8, and for each import, where its specifier (the
-// text between the quotes) lies from the module's start, in bytes, its
-// length and the index of the module it names.
-const order = [];
-const table = [];
-const texts = [];
-const visiting = new Set();
-function add(name) {
-    if (order.includes(name)) {
-        return order.indexOf(name);
-    }
-    if (visiting.has(name)) {
-        fail(`${name} is imported in a cycle`);
-    }
-    visiting.add(name);
-    const source = read(name);
-    const imports = [];
-    for (const match of source.matchAll(/^import [^\n]* from '(\.\/[a-z_]+\.mjs)';$/gm)) {
-        const at = match.index + match[0].lastIndexOf(`'${match[1]}'`) + 1;
-        imports.push([Buffer.byteLength(source.slice(0, at), 'utf8'), Buffer.byteLength(match[1], 'utf8'),
-            add(match[1].slice(2))]);
-    }
+// The page's modules: those main.mjs imports, then main.mjs. Its imports
+// are its static import lines, "import ... from './name.mjs';" on one line;
+// any other way to import (a dynamic import(), "export ... from", an import
+// over several lines), or an import in another module, stops the build,
+// since the import map names the modules only for main.mjs.
+const importLine = /^import [^\n]* from '\.\/([a-z_]+\.mjs)';$/gm;
+function imports(name, source) {
+    const named = [...source.matchAll(importLine)].map((match) => match[1]);
     const statements = (source.match(/^import\b/gm) ?? []).length;
-    if (statements !== imports.length || /\bimport\s*\(|^export\b[^;]*\bfrom\b/m.test(source)) {
+    if (statements !== named.length || /\bimport\s*\(|^export\b[^;]*\bfrom\b/m.test(source)) {
         fail(`${name} imports in a way other than "import ... from './name.mjs';" on one line`);
     }
-    visiting.delete(name);
-    order.push(name);
-    table.push([Buffer.byteLength(source, 'utf8'), imports]);
-    texts.push(source);
-    return order.length - 1;
+    return named;
 }
-add('main.mjs');
+const mainSource = read('main.mjs');
+const order = [...new Set(imports('main.mjs', mainSource))];
+const texts = order.map((name) => read(name));
+order.forEach((name, i) => {
+    if (imports(name, texts[i]).length > 0) {
+        fail(`${name} imports a module: only main.mjs may`);
+    }
+});
+order.push('main.mjs');
+texts.push(mainSource);
+const lengths = texts.map((text) => Buffer.byteLength(text, 'utf8'));
+
+// The import map's text, for the modules names whose texts are sources:
+// the page makes it with this same function, and the policy allows it by
+// its hash, computed here. A data: URL's text is percent-encoded.
+function importMapText(names, sources) {
+    const imports = {};
+    names.forEach((name, i) => {
+        imports[`./${name}`] = `data:text/javascript;charset=utf-8,${encodeURIComponent(sources[i])}`;
+    });
+    return JSON.stringify({ imports });
+}
 const style = read('style.css');
 if (/<\/style/i.test(style)) {
     fail('style.css would end its element early');
@@ -94,59 +92,53 @@ module[9] = 255;
 const modules = gzipSync(Buffer.from(texts.join(''), 'utf8'));
 modules[9] = 255;
 
-// The inline module that inflates the modules and imports main.mjs; it
-// starts compiling the module first, for main.mjs, so that the two
-// overlap rather than one wait for the other. It streams the bytes from a
-// Response, not a Blob: Chromium reads a Blob's stream through its blob
-// store, which cost about 10 ms of the first drawing. Each module becomes a
-// data: URL, the way a page can make a module of text it holds and import
-// it without asking anything of the browser's other processes: a blob: URL
-// cost Chromium 3 to 8 ms to make, for each module, and as much again to
-// load. So the page's policy allows data: scripts. A data: URL's text is
-// percent-encoded, and so is its quote, since main.mjs holds each URL it
-// imports within quotes.
-const bootstrap = `// The page's modules, inflated from #sagtools-modules, each made a data: URL
-// after those it imports, with their specifiers replaced by position:
-// [length, [[offset, length, module], ...]] each, in bytes.
-const table = ${JSON.stringify(table)};
-function inflated(id) {
-    const base64 = document.getElementById(id).textContent.trim();
-    let bytes = Uint8Array.fromBase64?.(base64);
-    if (!bytes) {
-        const binary = atob(base64);
-        bytes = new Uint8Array(binary.length);
-        for (let i = 0; i < binary.length; ++i) {
-            bytes[i] = binary.charCodeAt(i);
+// The inline script that inflates the modules and puts in the import map
+// and main.mjs; it starts compiling the module first, for main.mjs, so that
+// the two overlap rather than one wait for the other. It streams the bytes
+// from a Response, not a Blob: Chromium reads a Blob's stream through its
+// blob store, which cost about 10 ms of the first drawing. It is a classic
+// script, not a module, since an import map must be in place before the
+// page loads any module. The modules main.mjs imports are data: URLs, the
+// way a page can make a module of text it holds without asking anything of
+// the browser's other processes (a blob: URL cost Chromium 3 to 8 ms to
+// make, for each module, and as much again to load), and so the page's
+// policy allows data: scripts.
+const bootstrap = `// The page's modules, inflated from #sagtools-modules, their lengths in
+// bytes, main.mjs last: main.mjs goes in as an inline module, the others
+// as data: URLs in an import map, under the names main.mjs imports them by.
+(async () => {
+    const lengths = ${JSON.stringify(lengths)};
+    const names = ${JSON.stringify(order)};
+    function inflated(id) {
+        const base64 = document.getElementById(id).textContent.trim();
+        let bytes = Uint8Array.fromBase64?.(base64);
+        if (!bytes) {
+            const binary = atob(base64);
+            bytes = new Uint8Array(binary.length);
+            for (let i = 0; i < binary.length; ++i) {
+                bytes[i] = binary.charCodeAt(i);
+            }
         }
+        return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
     }
-    return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
-}
-// The module, compiled while the modules are made and loaded: main.mjs
-// takes it from here.
-globalThis.sagtoolsCompiling = WebAssembly.compileStreaming(
-    new Response(inflated('sagtools-wasm'), { headers: { 'content-type': 'application/wasm' } }));
-const text = new Uint8Array(await new Response(inflated('sagtools-modules')).arrayBuffer());
-const decoder = new TextDecoder();
-const urls = [];
-let start = 0;
-for (const [length, imports] of table) {
-    let source = '';
-    let at = start;
-    for (const [offset, size, module] of imports) {
-        source += decoder.decode(text.subarray(at, start + offset)) + urls[module];
-        at = start + offset + size;
-    }
-    source += decoder.decode(text.subarray(at, start + length));
-    urls.push(\`data:text/javascript;charset=utf-8,\${encodeURIComponent(source).replaceAll("'", '%27')}\`);
-    start += length;
-}
-// Where each module is, by its name in web/, for a test or the browser's
-// console to import it as main.mjs does.
-globalThis.sagtoolsModules = Object.fromEntries(${JSON.stringify(order)}.map((name, i) => [name, urls[i]]));
-// Every module at once, main.mjs's last: the browser then loads them side
-// by side, rather than main.mjs first and the modules it imports after it,
-// and runs each once, main.mjs after those it imports, as ever.
-await Promise.all(urls.map((url) => import(url)));`;
+    ${importMapText.toString().replaceAll('\n', '\n    ')}
+    // The module, compiled while the modules are made and loaded: main.mjs
+    // takes it from here.
+    globalThis.sagtoolsCompiling = WebAssembly.compileStreaming(
+        new Response(inflated('sagtools-wasm'), { headers: { 'content-type': 'application/wasm' } }));
+    const text = new Uint8Array(await new Response(inflated('sagtools-modules')).arrayBuffer());
+    const decoder = new TextDecoder();
+    let start = 0;
+    const sources = lengths.map((length) => decoder.decode(text.subarray(start, start += length)));
+    const map = document.createElement('script');
+    map.type = 'importmap';
+    map.textContent = importMapText(names.slice(0, -1), sources.slice(0, -1));
+    document.head.append(map);
+    const main = document.createElement('script');
+    main.type = 'module';
+    main.textContent = sources.at(-1);
+    document.body.append(main);
+})();`;
 
 const parts = {
     '@STYLE@': style.trimEnd(),
@@ -181,5 +173,7 @@ if ((page.match(/<script/g) ?? []).length !== scripts.length + (page.match(/<scr
 if (!page.includes('@STYLE_HASH@') || !page.includes('@SCRIPT_HASHES@')) {
     fail('sagtools.html.in\'s policy has no @STYLE_HASH@ or @SCRIPT_HASHES@');
 }
+// And the scripts the inline script puts in: the import map and main.mjs.
+scripts.push(hash(importMapText(order.slice(0, -1), texts.slice(0, -1))), hash(mainSource));
 page = page.split('@STYLE_HASH@').join(styles.join(' ')).split('@SCRIPT_HASHES@').join(scripts.join(' '));
 writeFileSync(out, page);

@@ -50,7 +50,7 @@ function compileGzipped(bytes) {
     return WebAssembly.compileStreaming(new Response(stream, { headers: { 'content-type': 'application/wasm' } }));
 }
 
-// The page's inline module starts compiling the module before it loads
+// The page's inline script starts compiling the module before it loads
 // these modules, so that the two overlap, and leaves the promise in
 // globalThis.sagtoolsCompiling; without it, this compiles it.
 const module = await (globalThis.sagtoolsCompiling

@@ -366,7 +366,7 @@ checkRun('hangsag', ['5', '10', '2', '0', '1'], await shown(racing), 'the back b
 // 5. The page gives exactly what the module imports: its WASI's functions,
 // and a memory.
 const functions = await linked.evaluate(async () => {
-    const { wasiFunctionNames } = await import(globalThis.sagtoolsModules['wasi.mjs']);
+    const { wasiFunctionNames } = await import('./wasi.mjs');
     const text = document.getElementById('sagtools-wasm').textContent.trim();
     const gzipped = new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]);
     const module = await WebAssembly.compile(
@@ -731,7 +731,7 @@ for (const width of [1280, 360]) {
     const named = await drawingPage();
     await open(named, pageUrl);
     const stems = await named.evaluate(async () => {
-        const { fileStem } = await import(globalThis.sagtoolsModules['file_name.mjs']);
+        const { fileStem } = await import('./file_name.mjs');
         return [
             fileStem('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']),
             fileStem('hangsag', ['5', '', '-3 m', '../x', 'a/b\\c']),

@@ -9,9 +9,10 @@
 // would from a server. So main.mjs goes in as it is, and no module's text
 // is rewritten or searched: only main.mjs may import, and only with one-line
 // "import ... from './name.mjs';" statements, which the build checks. The
-// module goes in gzipped too, as base64, which main.mjs inflates, with the
-// number of pages of the memory it imports (data-memory-pages). The page
-// then needs no other file and makes no request.
+// module goes in gzipped too, as base64, which the inline script inflates
+// and compiles for main.mjs, with the number of pages of the memory it
+// imports (data-memory-pages). The page then needs no other file and makes
+// no request.
 //
 // The page's Content-Security-Policy allows its inline style and script
 // by their SHA-256 hashes, which are computed here from the page as
@@ -61,9 +62,10 @@ order.push('main.mjs');
 texts.push(mainSource);
 const lengths = texts.map((text) => Buffer.byteLength(text, 'utf8'));
 
-// The import map's text, for the modules names whose texts are sources:
-// the page makes it with this same function, and the policy allows it by
-// its hash, computed here. A data: URL's text is percent-encoded.
+// The import map's text, for the modules named names, whose texts are
+// sources: the page makes it with this same function, and the policy
+// allows it by its hash, computed here. A data: URL's text is
+// percent-encoded.
 function importMapText(names, sources) {
     const imports = {};
     names.forEach((name, i) => {

@@ -29,32 +29,10 @@ function html(tag, attributes = {}, ...children) {
     return node;
 }
 
-// The module's bytes from its base64, by the browser's own decoder where it
-// has one; a loop over atob's text elsewhere.
-function decodeBase64(text) {
-    if (Uint8Array.fromBase64) {
-        return Uint8Array.fromBase64(text);
-    }
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) {
-        bytes[i] = binary.charCodeAt(i);
-    }
-    return bytes;
-}
-
-// The module is carried gzipped: the browser's own DecompressionStream
-// inflates it, and the browser compiles it as it comes.
-function compileGzipped(bytes) {
-    const stream = new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.compileStreaming(new Response(stream, { headers: { 'content-type': 'application/wasm' } }));
-}
-
-// The page's inline script starts compiling the module before it loads
-// these modules, so that the two overlap, and leaves the promise in
-// globalThis.sagtoolsCompiling; without it, this compiles it.
-const module = await (globalThis.sagtoolsCompiling
-    ?? compileGzipped(decodeBase64(byId('sagtools-wasm').textContent.trim())));
+// The module, which the page's inline script inflates and starts compiling
+// before it puts in these modules, so that the two overlap; it leaves the
+// promise in globalThis.sagtoolsCompiling.
+const module = await globalThis.sagtoolsCompiling;
 const memoryPages = Number(byId('sagtools-wasm').dataset.memoryPages);
 const reader = createReader(module, memoryPages);
 const runCommand = createRunner(module, memoryPages);

@@ -159,6 +159,17 @@ async function open(page, url) {
     await page.waitForSelector('html[data-ready]');
 }
 
+// Opens a run through its link: a page's first run by loading the page,
+// each later one by a change of the fragment in the open page, as a link
+// followed there does.
+async function openRun(page, program, args, first) {
+    if (first) {
+        await open(page, pageUrl + fragment(program, args));
+    } else {
+        await changeFragment(page, fragment(program, args), (hash) => { location.hash = hash; });
+    }
+}
+
 // The page writes its fragment into the history after a run, at most ten
 // times a second, so maybe a little after the run itself: this waits for
 // it (or for a while, when a check after it is to report what it is).
@@ -254,14 +265,7 @@ if (part === 'lists') {
     let matched = 0;
     for (const [i, { program, args }] of lists.entries()) {
         const what = `${program} ${args.join(' ')}`;
-        if (i === 0) {
-            await open(page, pageUrl + fragment(program, args));
-        } else {
-            await page.evaluate((hash) => { location.hash = hash; }, fragment(program, args));
-            // The link is the last thing a run updates.
-            await page.waitForFunction((hash) => document.getElementById('link').href.endsWith(hash), {},
-                fragment(program, args));
-        }
+        await openRun(page, program, args, i === 0);
         const got = await shown(page);
         if (checkRun(program, args, got, what)) {
             matched += 1;
@@ -342,7 +346,9 @@ expectEqual(await linked.$eval('#argument-3-note', (e) => e.textContent),
 
 // A link pasted just after typing wins over the typed run's fragment, which
 // the page writes into the history at most ten times a second; and the
-// back button runs the run before it again.
+// back button runs the run before it again. changeFragment changes the
+// fragment of the open page (change(hash) runs in it) and waits for the
+// run: the link is the last thing a run updates.
 async function changeFragment(page, hash, change) {
     await page.evaluate(change, hash);
     await page.waitForFunction((h) => document.getElementById('link').href.endsWith(h), {}, hash);
@@ -558,13 +564,7 @@ const drawingCases = [
     const changing = await newPage();
     for (const [i, { program, args }] of runs.entries()) {
         const what = `${program} ${args.join(' ')}`;
-        if (i === 0) {
-            await open(changing, pageUrl + fragment(program, args));
-        } else {
-            await changing.evaluate((hash) => { location.hash = hash; }, fragment(program, args));
-            await changing.waitForFunction((hash) => document.getElementById('link').href.endsWith(hash), {},
-                fragment(program, args));
-        }
+        await openRun(changing, program, args, i === 0);
         const fresh = await newPage();
         await open(fresh, pageUrl + fragment(program, args));
         const [changed, made] = [await changing.evaluate(markup), await fresh.evaluate(markup)];
@@ -587,11 +587,7 @@ for (const width of [1280, 360]) {
     const drawn = await drawingPage(width);
     for (const [i, { program, args, offset, warning, together }] of drawingCases.entries()) {
         const what = `${program} ${args.join(' ')}, ${width} px`;
-        if (i === 0) {
-            await open(drawn, pageUrl + fragment(program, args));
-        } else {
-            await changeFragment(drawn, fragment(program, args), (hash) => { location.hash = hash; });
-        }
+        await openRun(drawn, program, args, i === 0);
         checkRun(program, args, await shown(drawn), what);
         await checkDrawingText(drawn, what);
         const marks = await drawn.evaluate(() => {

@@ -9,7 +9,8 @@
 
 // The least number of 64 KiB pages of the memory env.memory that the module
 // whose binary is bytes (a Uint8Array) imports, or null where it imports
-// none. Throws where the binary ends early.
+// none: the import section, where there is one, says. Throws where the
+// binary ends early.
 export function importedMemoryPages(bytes) {
     const decoder = new TextDecoder();
     let at = 8;  // after the magic number and the version
@@ -71,6 +72,7 @@ export function importedMemoryPages(bytes) {
                     break;
                 }
             }
+            return null;
         }
         at = end;
     }

@@ -7,12 +7,11 @@
 // fail, and it exits 1: Node ignores SIGPIPE, as Windows has none.
 //
 // A closed standard output makes the native program's write fail too, and
-// it exits 1. Node, though, opens /dev/null in its place before any of this
-// runs, where the program's write would succeed. On Linux such a descriptor
-// can still be told from a user's own >/dev/null: Node opens it for reading
-// and writing, a shell's > for writing only. There the run exits 1 without
-// writing, as natively; elsewhere it cannot be told, and the run goes on.
-import { readFileSync, readlinkSync } from 'node:fs';
+// it exits 1. Node, though, opens /dev/null in its place, for reading and
+// writing, before any of this runs. Nothing tells that from a /dev/null a
+// script opened to discard the output (a shell's 1<>, Node's stdio
+// 'ignore', Python's subprocess.DEVNULL, daemon(3)): the run goes on, its
+// output gone, and its status is the program's.
 import { readFile } from 'node:fs/promises';
 import { importedMemoryPages } from './wasm_memory.mjs';
 
@@ -32,26 +31,9 @@ process.emitWarning = function filteredWarning(warning, ...rest) {
 };
 const { WASI } = await import('node:wasi');
 
-// Whether standard output is the /dev/null that Node opened for a closed
-// one: /dev/null, open for reading and writing (O_RDWR, 02, in the octal
-// flags of /proc/self/fdinfo). False wherever that cannot be read.
-function closedOutputReopened() {
-    try {
-        const flags = /^flags:\s*([0-7]+)$/m.exec(readFileSync('/proc/self/fdinfo/1', 'latin1'));
-        return readlinkSync('/proc/self/fd/1') === '/dev/null' && flags !== null && (parseInt(flags[1], 8) & 3) === 2;
-    } catch {
-        return false;
-    }
-}
-
 // Runs the module at path (a path or a file: URL) with args, args[0] being
-// the name it is called by; resolves to its exit status. With standard
-// output closed, each program's first write fails, and every run writes:
-// the status is 1.
+// the name it is called by; resolves to its exit status.
 export async function runModule(path, args) {
-    if (closedOutputReopened()) {
-        return 1;
-    }
     const bytes = await readFile(path);
     const module = await WebAssembly.compile(bytes);
     const pages = importedMemoryPages(bytes);

@@ -22,8 +22,9 @@
 #   a README's examples with its blocks marked id=ID);
 # - what differs under Node by nature: a pipe whose reader has gone, or a
 #   full disk, gives exit status 1, with nothing on standard error;
-# - a closed standard output gives exit status 1, as natively, though Node
-#   puts /dev/null in its place; a user's own >/dev/null gives 0;
+# - output discarded to /dev/null, in every way scripts discard it, or
+#   closed (which Node turns into /dev/null), gives the program's exit
+#   status, with nothing on standard error;
 # - and npm uninstall removes the package again.
 #
 # Each prints a summary, into WORK/STEP.txt too, and fails on any
@@ -119,19 +120,47 @@ if [ -w /dev/full ]; then
     fi
 fi
 
-# A closed standard output: natively the write fails and the program exits
-# 1. Node opens /dev/null in its place; on Linux the runner tells that from
-# a user's own >/dev/null, which must still exit 0, as natively.
-"$prefix/bin/flatsag" 3 0 0 1 0 0 >&- 2>"$work/err" </dev/null
-status=$?
-if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
-    fail "flatsag with standard output closed: exit status $status, expected 1: $(head -c 300 "$work/err")"
-fi
-"$prefix/bin/hangsag" 5 10 2 0 0 >/dev/null 2>"$work/err" </dev/null
-status=$?
-if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
-    fail "hangsag to /dev/null: exit status $status, expected 0: $(head -c 300 "$work/err")"
-fi
+# Output discarded, in each way scripts discard it, gives the program's own
+# exit status, with nothing on standard error. Each way leaves /dev/null on
+# standard output: a shell's > opens it for writing only; its 1<>, Node's
+# stdio 'ignore', and Python's subprocess.DEVNULL and daemon(3) open it for
+# reading and writing, the last two by dup2 onto the descriptor, as the perl
+# line does. A closed standard output (>&-) is one more: Node opens
+# /dev/null, for reading and writing, in its place before the runner
+# starts, and nothing tells that from the others, so it exits 0 where the
+# native program exits 1. Each way runs two lists that succeed (exit status
+# 0) and one that is refused, nElem 65, above 64 (exit status 1, from the
+# README's table): the status comes from the program, not from the runner.
+discard() {
+    local way=$1
+    shift
+    case $way in
+        'closed (>&-)') "$@" >&- ;;
+        '>/dev/null') "$@" >/dev/null ;;
+        '1<>/dev/null') "$@" 1<>/dev/null ;;
+        "Node's stdio 'ignore'")
+            node -e 'const run = require("node:child_process").spawnSync(process.argv[1], process.argv.slice(2),
+                         { stdio: ["ignore", "ignore", "inherit"] });
+                     if (run.error) throw run.error;
+                     process.exitCode = run.status ?? 128;' "$@" ;;
+        '/dev/null opened O_RDWR, dup2 onto 1')
+            perl -MPOSIX -e 'my $null = POSIX::open("/dev/null", O_RDWR) // die "/dev/null: $!\n";
+                             defined POSIX::dup2($null, 1) or die "dup2: $!\n";
+                             POSIX::close($null);
+                             exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n";' "$@" ;;
+        *) echo "no way of discarding named $way" >&2; return 2 ;;
+    esac
+}
+for way in 'closed (>&-)' '>/dev/null' '1<>/dev/null' "Node's stdio 'ignore'" '/dev/null opened O_RDWR, dup2 onto 1'; do
+    for run in '0 flatsag 3 0 0 1 0 0' '0 hangsag 5 10 2 0 0' '1 flatsag 65 0 0 1 0 0'; do
+        read -r -a words <<<"$run"
+        discard "$way" "$prefix/bin/${words[1]}" "${words[@]:2}" 2>"$work/err" </dev/null
+        status=$?
+        if [ "$status" -ne "${words[0]}" ] || [ -s "$work/err" ]; then
+            fail "${words[*]:1}, output discarded by $way: exit status $status, expected ${words[0]}: $(head -c 300 "$work/err")"
+        fi
+    done
+done
 
 # And npm takes it away again, as the README says.
 npm_config_prefix=$prefix "$npm" uninstall --global sagtools >"$work/uninstall.log" 2>&1 ||

@@ -42,18 +42,16 @@ fail() {
 }
 
 # The reader's unit tests, built beside the two builds below. GoogleTest
-# needs one header more with mingw-w64's win32 threads (gtest_win32_threads.h),
-# included by its name from the build folder, where the compiler runs; and
-# it is linked statically, as the programs are, to need no DLL of mingw-w64's.
-# Only the Release flags carry these, which CMake's own checks of the
-# compiler leave out.
+# needs one header more with mingw-w64's win32 threads, which
+# gtest_win32_threads.cmake has every file include; and it is linked
+# statically, as the programs are, to need no DLL of mingw-w64's, with the
+# Release flags, which CMake's own checks of the compiler leave out.
 unit_tests=$work/unit-tests
 mkdir -p "$unit_tests"
-cp "$here/gtest_win32_threads.h" "$unit_tests/"
 (cmake -S "$source_dir" -B "$unit_tests" -G "$generator" --toolchain "$source_dir/cmake/toolchains/win64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DSAG_GOOGLETEST_SOURCE="$googletest" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
-    "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -DGTEST_HAS_NOTIFICATION_=1 -include gtest_win32_threads.h" \
+    -DCMAKE_PROJECT_INCLUDE="$here/gtest_win32_threads.cmake" \
     -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-static &&
     cmake --build "$unit_tests" --target read_arguments_test) >"$unit_tests.log" 2>&1 &
 unit_tests_build=$!

@@ -109,12 +109,117 @@ INSTANTIATE_TEST_SUITE_P(
         // bow, 0 and steps of about dr, whose squares underflow.
         ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}},
         // Two elements, a bow a tenth of a tiny spacing: bow^2 underflows to
-        // 0, the chord is the span, both offsets are 0 and the step's square
-        // underflows too, so the second element stays at 0.
-        ShapeCase{"TwoElementsTinySpacingSmallerBow", 2, 1e-300, 1e-301, {0, 0}, {0, 0}},
-        ShapeCase{"TwoElementsTinyNegativeSpacingSmallerBow", 2, -1e-300, -2e-301, {-0.0, -0.0},
+        // 0, the chord is the span, both offsets are 0, and the second
+        // element sits |dr| from the first, though dr^2 underflows too.
+        ShapeCase{"TwoElementsTinySpacingSmallerBow", 2, 1e-300, 1e-301, {0, 1e-300}, {0, 0}},
+        ShapeCase{"TwoElementsTinyNegativeSpacingSmallerBow", 2, -1e-300, -2e-301, {-0.0, -1e-300},
                   {-0.0, -0.0}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+// Two elements where bow^2 falls below the normal range: the chord cannot
+// judge the bow, and the bow's size against the span alone decides. A bow
+// inside |span| / sqrt(2) is laid out as at ordinary scales, to the bit:
+// along 0 * dr (-0 for a negative dr) and dr, |dr| apart; both offsets 0,
+// with the bow's sign, as (u - u^2) * (bow * 4) gives them at the chord's
+// ends u = 0 and 1; and no NaN, whatever the damaged square did to the
+// chord or to the step, whose square is below the normal range too.
+struct TinyPairCase {
+    const char* name;
+    double dr;
+    double bow;
+};
+
+void PrintTo(const TinyPairCase& c, std::ostream* os) { *os << c.name; }
+
+class BowShapeTinyPair : public testing::TestWithParam<TinyPairCase> {};
+
+// The same double, its sign included: 0 and -0 differ here.
+void expectSameDouble(double actual, double expected, const char* what)
+{
+    EXPECT_TRUE(actual == expected && std::signbit(actual) == std::signbit(expected))
+        << what << ": " << std::hexfloat << actual << " against " << expected;
+}
+
+TEST_P(BowShapeTinyPair, LiesStraightAndSpacingApart)
+{
+    const TinyPairCase& c = GetParam();
+    const BowShape shape = computeBowShape(2, c.dr, c.bow);
+    ASSERT_FALSE(shape.tooLarge) << "a bow of " << c.bow / std::fabs(c.dr) << " |dr|";
+    const double zero = 0.0;
+    expectSameDouble(shape.along[0], std::signbit(c.dr) ? -zero : zero, "along 0");
+    expectSameDouble(shape.along[1], c.dr, "along 1");
+    expectSameDouble(shape.offset[0], std::signbit(c.bow) ? -zero : zero, "offset 0");
+    expectSameDouble(shape.offset[1], std::signbit(c.bow) ? -zero : zero, "offset 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BowShapeTinyPair,
+    testing::Values(
+        // bow^2 = 2.56e-324 rounds up to the least subnormal, 4.94e-324, and
+        // 2 * 4.94e-324 / 3e-162 = 3.29e-162 is longer than the span: the
+        // chord, -2.9e-163, runs the other way. The bow is 0.533 |dr|.
+        TinyPairCase{"ChordRunsTheOtherWay", 3e-162, 1.6e-162},
+        TinyPairCase{"ChordRunsTheOtherWayNegativeBow", 3e-162, -1.6e-162},
+        TinyPairCase{"ChordRunsTheOtherWayNegativeSpacing", -3e-162, 1.6e-162},
+        TinyPairCase{"ChordRunsTheOtherWayBothNegative", -3e-162, -1.6e-162},
+        // dr 2^-536 and bow 1.3 * 2^-537, 0.65 |dr|: bow^2 = 1.69 * 2^-1074
+        // rounds to 2 * 2^-1074, and 2 * 2^-1073 / 2^-536 = 2^-536 is the
+        // span: the chord is exactly 0, its ratio to the span 0, and u
+        // would be 0 / 0.
+        TinyPairCase{"ChordOfZero", 0x1p-536, 1.3 * 0x1p-537},
+        TinyPairCase{"ChordOfZeroBothNegative", -0x1p-536, -1.3 * 0x1p-537},
+        // bow^2 = 1.96e-308 is subnormal, the chord 0.02 of the span: u at
+        // the far end comes out 1 + 2^-52, a rounding away from the chord's
+        // end, which would leave an offset of -1.2e-169 there.
+        TinyPairCase{"FarEndARoundingFromTheChordsEnd", 2e-154, 1.4e-154},
+        // The chord is 0.98 of the span, but dr^2 = 1e-320 keeps only 11
+        // bits: its square root is 5.6e-6 of dr short of it.
+        TinyPairCase{"StepSquareSubnormal", 1e-160, 1e-161},
+        TinyPairCase{"StepSquareSubnormalNegativeSpacing", -1e-160, -1e-161},
+        // bow^2 and dr^2 both underflow to 0: the chord is the span, and the
+        // step would be 0.
+        TinyPairCase{"BothSquaresUnderflow", -1e-170, 7e-171},
+        // An ordinary spacing: only bow^2 underflows, and nothing is lost.
+        TinyPairCase{"OrdinarySpacing", 1, -1e-170}),
+    [](const testing::TestParamInfo<TinyPairCase>& info) { return std::string(info.param.name); });
+
+// Two elements at the scales where bow^2 and dr^2 keep only a few digits,
+// or none: rounding decides on which side of |span| / sqrt(2) a bow falls
+// only within a few parts in 10^14 of it, as at ordinary scales. Spacings
+// from 1e-163 to 1e-160 of both signs, each with a bow of either sign just
+// inside and just beyond the bound and one at a fraction of it: every bow
+// inside lies straight and |dr| apart, every bow beyond is refused.
+TEST(BowShapeTinyPairBound, DecidedByTheBowsSizeAlone)
+{
+    int wronglyRefused = 0;
+    int wronglyLaidOut = 0;
+    int laidOutAskew = 0;  // laid out, but not straight and |dr| apart
+    for (int i = 0; i < 3000; ++i) {
+        const double dr = (i % 2 ? -1 : 1) * std::pow(10.0, -163 + 3.0 * i / 3000);
+        const double largest = std::fabs(dr) / std::sqrt(2.0);
+        const double bowSign = i % 3 ? 1 : -1;
+        for (const double fraction : {1 - 1e-13, 1 + 1e-13, (i % 100 + 0.5) / 100}) {
+            const double bow = bowSign * largest * fraction;
+            const BowShape shape = computeBowShape(2, dr, bow);
+            const bool inside = fraction < 1;
+            const bool straight = shape.along[0] == 0.0 && shape.along[1] == dr &&
+                                  shape.offset[0] == 0.0 && shape.offset[1] == 0.0;
+            const bool wrong = shape.tooLarge == inside || (inside && !straight);
+            wronglyRefused += inside && shape.tooLarge;
+            wronglyLaidOut += !inside && !shape.tooLarge;
+            laidOutAskew += inside && !shape.tooLarge && !straight;
+            if (wrong && wronglyRefused + wronglyLaidOut + laidOutAskew <= 5) {
+                ADD_FAILURE() << "dr " << dr << ", bow " << bow << " (" << fraction << " of the bound): "
+                              << (shape.tooLarge ? "refused" : "laid out") << ", along " << shape.along[0]
+                              << ", " << shape.along[1] << ", offsets " << shape.offset[0] << ", "
+                              << shape.offset[1];
+            }
+        }
+    }
+    EXPECT_EQ(wronglyRefused, 0) << "of 6000 bows inside the bound";
+    EXPECT_EQ(wronglyLaidOut, 0) << "of 3000 bows beyond the bound";
+    EXPECT_EQ(laidOutAskew, 0) << "of the bows inside the bound laid out";
+}
 
 // The worked example of the algorithm, and the odd count of its edge
 // cases, to the bit: the model must give exactly these doubles, so that
@@ -222,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
                                          // digits left at 1e-160, then 0: the
                                          // chord cannot tell, the bow's size can.
                                          BoundCase{2, 1e-155}, BoundCase{2, 1e-160},
-                                         BoundCase{2, -1e-300}));
+                                         BoundCase{2, -1e-300},
+                                         // bow^2 0.91 subnormal units,
+                                         // rounded up to 1, which leaves a
+                                         // chord the other way; then 10.1.
+                                         BoundCase{2, 3e-162}, BoundCase{2, -1e-161}));
 
 // Rounding decides on which side of the largest bow a bow falls only very
 // close to it, as the README says: "within a few parts in 10^14". A bow
@@ -305,7 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 1e-260: no chord, not a square out of range.
         TooLargeCase{"TwoElementsShorteningOverflows", 2, 1e-260, 1e50},
         TooLargeCase{"TwoElementsNegativeShorteningOverflows", 2, 1e-260, -1e50},
-        TooLargeCase{"ShorteningOverflows", 3, -1e-260, 1e50}),
+        TooLargeCase{"ShorteningOverflows", 3, -1e-260, 1e50},
+        // Two elements, a bow of 0.733 |dr|, beyond |dr| / sqrt(2) where
+        // bow^2 = 4.8e-324 rounds to the least subnormal.
+        TooLargeCase{"TwoElementsTinyBowBeyondTheBound", 2, 3e-162, 2.2e-162},
+        TooLargeCase{"TwoElementsTinyNegativeBowBeyondTheBound", 2, -3e-162, -2.2e-162}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
 // A bow leaves a chord to lay the array on when 2 bow^2 < span^2: the chord

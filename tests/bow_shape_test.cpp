@@ -180,7 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         // step would be 0.
         TinyPairCase{"BothSquaresUnderflow", -1e-170, 7e-171},
         // An ordinary spacing: only bow^2 underflows, and nothing is lost.
-        TinyPairCase{"OrdinarySpacing", 1, -1e-170}),
+        TinyPairCase{"OrdinarySpacing", 1, -1e-170},
+        // One step below the bow that reaches the bound (see
+        // BowShapeTooLarge/TwoElementsScaledSquareOnTheBound): the scaled
+        // square, 0x1.87ffffffffffep-2, is two units in the last place below
+        // 49/128, and twice it below 49/64. Were the second element placed
+        // by the step, it would land at 2^-537, not at dr = 0.875 * 2^-537.
+        TinyPairCase{"OneStepBelowTheScaledBound", 0x1.cp-538, 0x1.3cc8a99af5452p-538}),
     [](const testing::TestParamInfo<TinyPairCase>& info) { return std::string(info.param.name); });
 
 // Two elements at the scales where bow^2 and dr^2 keep only a few digits,
@@ -418,7 +424,59 @@ INSTANTIATE_TEST_SUITE_P(
         // Two elements, a bow of 0.733 |dr|, beyond |dr| / sqrt(2) where
         // bow^2 = 4.8e-324 rounds to the least subnormal.
         TooLargeCase{"TwoElementsTinyBowBeyondTheBound", 2, 3e-162, 2.2e-162},
-        TooLargeCase{"TwoElementsTinyNegativeBowBeyondTheBound", 2, -3e-162, -2.2e-162}),
+        TooLargeCase{"TwoElementsTinyNegativeBowBeyondTheBound", 2, -3e-162, -2.2e-162},
+        // A bow on the bound exactly, as the scale-free test computes it.
+        // dr = 0.875 * 2^-537 and bow = b * 2^-537, where b =
+        // 0x1.3cc8a99af5453p-1 = 0.618718433538229085 is the double nearest
+        // 7 / (8 sqrt(2)), 6.6e-19 above it. bow^2 underflows to 0 and the
+        // chord is the span, so only the scale-free test can refuse. It
+        // removes the power of two, exactly, and works on s = 0.875 and b:
+        // s^2 = 49/64 exactly, and b^2 = 49/128 + 8.2e-19 rounds to 49/128
+        // (half a unit in the last place there is 2.8e-17), so that b^2 +
+        // b^2 is s^2 to the bit. A bow whose 2 bow^2 is span^2 leaves no
+        // chord (and this one is 1e-18 beyond |span| / sqrt(2) anyway).
+        TooLargeCase{"TwoElementsScaledSquareOnTheBound", 2, 0x1.cp-538, 0x1.3cc8a99af5453p-538},
+        TooLargeCase{"TwoElementsScaledSquareOnTheBoundBothNegative", 2, -0x1.cp-538,
+                     -0x1.3cc8a99af5453p-538},
+        // A tiny spacing and a bow between the rises' bound and the chord's,
+        // which the chord and the scale-free test both let through. Three
+        // elements with a bow of 1.2 |dr|: the rises' bound is |dr|, the
+        // chord's sqrt(2) |dr|, and the offsets 0, 1.2e-170, 0 rise by 1.2
+        // |dr|. Five with a bow of 2 |dr|: the bounds are 16/12 |dr| and
+        // 4 / sqrt(2) |dr|, the first rise 4 * 2 * 3/16 = 1.5 |dr|. dr^2 and
+        // the rises squared underflow to 0, and their difference cannot
+        // tell: only the rise itself does.
+        TooLargeCase{"TinySpacingBowBetweenTheBounds", 3, 1e-170, 1.2e-170},
+        TooLargeCase{"TinyNegativeSpacingBowBetweenTheBounds", 5, -1e-170, -2e-170}),
+    [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
+
+// A bow whose square overflows is not judged, beyond the bound or not: the
+// chord is infinite, and the caller sees coordinates that are not finite
+// (the programs say the arguments are out of range).
+class BowShapeSquareOverflows : public testing::TestWithParam<TooLargeCase> {};
+
+TEST_P(BowShapeSquareOverflows, LeavesCoordinatesThatAreNotFinite)
+{
+    const TooLargeCase& c = GetParam();
+    const BowShape shape = computeBowShape(c.nElem, c.dr, c.bow);
+    EXPECT_FALSE(shape.tooLarge);
+    bool allFinite = true;
+    for (int e = 0; e < c.nElem; ++e) {
+        allFinite = allFinite && std::isfinite(shape.along[e]) && std::isfinite(shape.offset[e]);
+    }
+    EXPECT_FALSE(allFinite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BowShapeSquareOverflows,
+    testing::Values(
+        // 1e200 squared is 1e400; 1e155 squared 1e310.
+        TooLargeCase{"ThreeElements", 3, 1, 1e200},
+        TooLargeCase{"ThreeElementsNegative", 3, -1, -1e200},
+        TooLargeCase{"SixtyFourElementsTinySpacing", 64, 1e-300, 1e155},
+        TooLargeCase{"TwoElements", 2, 1, 1e200},
+        // A bow 1e-100 of the span, well within the bound.
+        TooLargeCase{"TwoElementsWithinTheBound", 2, 1e300, 1e200}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
 // A bow leaves a chord to lay the array on when 2 bow^2 < span^2: the chord

@@ -198,6 +198,25 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         // Beyond the bound at that scale: 0.733 |dr|.
         ProgramCase{"TwoElementsTinyBowBeyondTheBound", splitArgs("2 0 -3e-162 0 -2.2e-162"), tooLarge, 1},
+        // dr 0.875 * 2^-537 and bow 0x1.3cc8a99af5453p-538, whose squares,
+        // once the power of two is taken out, are 49/64 and 49/128 to the
+        // bit (see the model's tests): on the bound, no chord. One step
+        // below it, the elements hang straight.
+        ProgramCase{"TwoElementsScaledSquareOnTheBound",
+                    splitArgs("2 0 -1.9449139057994428e-162 0 -1.3752618116148e-162"), tooLarge, 1},
+        ProgramCase{"TwoElementsOneStepBelowTheScaledBound",
+                    splitArgs("2 0 1.9449139057994428e-162 0 1.3752618116147999e-162"),
+                    "  2   0.000   0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        // A bow whose square overflows, beyond the bound: the chord is
+        // infinite, not judged, and the coordinates are not numbers.
+        ProgramCase{"ThreeElementsBowSquareOverflows", splitArgs("3 0 -1 0 -1e200"), outOfRange, 1},
+        // A tiny spacing and five elements with a bow of 2 |dr|, within the
+        // chord's bound of 4 / sqrt(2) |dr| but not the rises' of 16/12 |dr|:
+        // the first rise, 1.5e-170, is larger than |dr|, though both squares
+        // underflow to 0.
+        ProgramCase{"TinySpacingBowBetweenTheBounds", splitArgs("5 0 -1e-170 0 -2e-170"), tooLarge, 1},
         ProgramCase{"ZeroCount", splitArgs("0 10 2 0 0"), "  0\n  0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 -3.181980515339464 0 2.25"),

@@ -11,8 +11,8 @@
  * too large for the array. */
 static int floor_bow_shape(int nElem, double dr, double bow, double along[64], double offset[64])
 {
-    double span, b2, shortening, chord, ratio, s, b, dr2, rise, radicand, step;
-    int e, exponent;
+    double span, b2, shortening, chord, ratio, s, b, u, dr2, rise, radicand, step;
+    int e, exponent, noChord, beyond;
     if (nElem <= 0) {
         return 0;
     }
@@ -28,24 +28,33 @@ static int floor_bow_shape(int nElem, double dr, double bow, double along[64], d
     shortening = (b2 + b2) / span;
     chord = span - shortening;
     ratio = chord / span;
-    if (isfinite(chord) && ratio <= 0.0) {
-        return 1;
-    }
+    noChord = isfinite(chord) && ratio <= 0.0;
     if (isfinite(span) && bow != 0.0 &&
         (b2 < DBL_MIN || (isfinite(b2) && !isfinite(shortening)))) {
         /* The chord cannot judge: 2 bow^2 >= span^2 with both scaled by
-         * the power of two that brings the span into [0.5, 1). */
+         * the power of two that brings the span into [0.5, 1). Two
+         * elements are judged by that alone and, inside the bound, sit at
+         * the ends of the chord, u 0 and 1, at their nominal along. */
         s = frexp(span, &exponent);
         b = ldexp(bow, -exponent);
-        if (b * b + b * b >= s * s) {
-            return 1;
+        beyond = b * b + b * b >= s * s;
+        if (nElem == 2) {
+            for (e = 0; e < nElem; ++e) {
+                u = e;
+                offset[e] = (u - pow(u, 2)) * (bow * 4);
+            }
+            return beyond;
         }
+        noChord = noChord || beyond;
+    }
+    if (noChord) {
+        return 1;
     }
     for (e = 0; e < nElem; ++e) {
         along[e] = ratio * along[e];
     }
     for (e = 0; e < nElem; ++e) {
-        double u = along[e] / chord;
+        u = along[e] / chord;
         offset[e] = (u - pow(u, 2)) * (bow * 4);
     }
     dr2 = pow(dr, 2);

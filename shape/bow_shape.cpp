@@ -65,13 +65,41 @@ BowShape computeBowShape(int nElem, double dr, double bow)
     // directly: where the square of a non-zero bow fell below the normal
     // range and lost its digits (to 0 at the least, leaving the chord equal
     // to the span), and where 2 * bow^2 / span overflowed while the square
-    // stayed finite. The chord's own test above can then refuse only a bow
-    // within those lost digits of the bound. A chord made infinite by a
-    // square that overflowed, or by a span that did, is not judged: the
-    // caller sees the coordinates that are not finite.
+    // stayed finite. A chord made infinite by a square that overflowed, or
+    // by a span that did, is not judged: the caller sees the coordinates
+    // that are not finite.
     if (std::isfinite(span) && bow != 0.0 &&
         (b2 < DBL_MIN || (std::isfinite(b2) && !std::isfinite(shortening)))) {
-        noChord = noChord || reachesTheChordBound(bow, span);
+        const bool beyond = reachesTheChordBound(bow, span);
+        // Two elements have no bound but the chord's, and this test alone
+        // decides it: the square that lost its digits can leave a chord of
+        // 0, or of the other sign, for a bow well inside the bound. A bow
+        // inside it is laid out as at ordinary scales, whatever rounding did
+        // to the chord: both elements at the ends of the chord, u 0 and 1
+        // exactly, so that both offsets are 0 with the bow's sign (at
+        // ordinary scales the far one can come out a rounding from 0), and
+        // |dr| apart, at their nominal along 0 * dr and dr, where the
+        // respacing puts them at ordinary scales. (Where dr^2 is below the
+        // normal range too, its square root would come out off, or 0.)
+        if (nElem == 2) {
+            for (int e = 0; e < nElem; ++e) {
+                const double u = e;
+                shape.offset[e] = (u - std::pow(u, 2)) * (bow * 4);
+            }
+            shape.tooLarge = beyond;
+            return shape;
+        }
+        // Three or more elements: the chord's refusal stands as well. Where
+        // it differs from this test, the square rounded up to span^2 / 2 or
+        // more from below it. A bow within the first rise's bound, |bow| at
+        // most |span| (nElem - 1) / (4 (nElem - 2)), which is |span| / 2 or
+        // less, has a square of span^2 / 4 or less, which rounds up that far
+        // only from just above half the least subnormal to the least, for a
+        // bow at that bound to within its last digits. So the bow refused is
+        // beyond the rises' bound, as the rise test below would find if
+        // there were a chord to lay it on: on a chord of 0 the offsets are
+        // not numbers.
+        noChord = noChord || beyond;
     }
     if (noChord) {
         shape.tooLarge = true;

@@ -29,7 +29,8 @@ struct BowShape {
 // other way from the span; judged at every scale, even where bow^2 underflows
 // or 2 bow^2 / span overflows) or when two neighbours' offsets differ by more
 // than |dr|. With two elements only the first can happen: the offsets at both
-// ends of the chord are 0, and a smaller bow moves neither element.
+// ends of the chord are 0, and a smaller bow moves neither element from its
+// nominal e * dr, also where bow^2 underflows.
 BowShape computeBowShape(int nElem, double dr, double bow);
 
 #endif

@@ -109,12 +109,123 @@ INSTANTIATE_TEST_SUITE_P(
         // bow, 0 and steps of about dr, whose squares underflow.
         ShapeCase{"TinySpacingSmallerBow", 3, 1e-170, 1e-171, {0, 0, 0}, {0, 1e-171, 0}},
         // Two elements, a bow a tenth of a tiny spacing: bow^2 underflows to
-        // 0, the chord is the span, both offsets are 0 and the step's square
-        // underflows too, so the second element stays at 0.
-        ShapeCase{"TwoElementsTinySpacingSmallerBow", 2, 1e-300, 1e-301, {0, 0}, {0, 0}},
-        ShapeCase{"TwoElementsTinyNegativeSpacingSmallerBow", 2, -1e-300, -2e-301, {-0.0, -0.0},
+        // 0, the chord is the span, both offsets are 0, and the second
+        // element sits |dr| from the first, though dr^2 underflows too.
+        ShapeCase{"TwoElementsTinySpacingSmallerBow", 2, 1e-300, 1e-301, {0, 1e-300}, {0, 0}},
+        ShapeCase{"TwoElementsTinyNegativeSpacingSmallerBow", 2, -1e-300, -2e-301, {-0.0, -1e-300},
                   {-0.0, -0.0}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+// Two elements where bow^2 falls below the normal range: the chord cannot
+// judge the bow, and the bow's size against the span alone decides. A bow
+// inside |span| / sqrt(2) is laid out as at ordinary scales, to the bit:
+// along 0 * dr (-0 for a negative dr) and dr, |dr| apart; both offsets 0,
+// with the bow's sign, as (u - u^2) * (bow * 4) gives them at the chord's
+// ends u = 0 and 1; and no NaN, whatever the damaged square did to the
+// chord or to the step, whose square is below the normal range too.
+struct TinyPairCase {
+    const char* name;
+    double dr;
+    double bow;
+};
+
+void PrintTo(const TinyPairCase& c, std::ostream* os) { *os << c.name; }
+
+class BowShapeTinyPair : public testing::TestWithParam<TinyPairCase> {};
+
+// The same double, its sign included: 0 and -0 differ here.
+void expectSameDouble(double actual, double expected, const char* what)
+{
+    EXPECT_TRUE(actual == expected && std::signbit(actual) == std::signbit(expected))
+        << what << ": " << std::hexfloat << actual << " against " << expected;
+}
+
+TEST_P(BowShapeTinyPair, LiesStraightAndSpacingApart)
+{
+    const TinyPairCase& c = GetParam();
+    const BowShape shape = computeBowShape(2, c.dr, c.bow);
+    ASSERT_FALSE(shape.tooLarge) << "a bow of " << c.bow / std::fabs(c.dr) << " |dr|";
+    const double zero = 0.0;
+    expectSameDouble(shape.along[0], std::signbit(c.dr) ? -zero : zero, "along 0");
+    expectSameDouble(shape.along[1], c.dr, "along 1");
+    expectSameDouble(shape.offset[0], std::signbit(c.bow) ? -zero : zero, "offset 0");
+    expectSameDouble(shape.offset[1], std::signbit(c.bow) ? -zero : zero, "offset 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BowShapeTinyPair,
+    testing::Values(
+        // bow^2 = 2.56e-324 rounds up to the least subnormal, 4.94e-324, and
+        // 2 * 4.94e-324 / 3e-162 = 3.29e-162 is longer than the span: the
+        // chord, -2.9e-163, runs the other way. The bow is 0.533 |dr|.
+        TinyPairCase{"ChordRunsTheOtherWay", 3e-162, 1.6e-162},
+        TinyPairCase{"ChordRunsTheOtherWayNegativeBow", 3e-162, -1.6e-162},
+        TinyPairCase{"ChordRunsTheOtherWayNegativeSpacing", -3e-162, 1.6e-162},
+        TinyPairCase{"ChordRunsTheOtherWayBothNegative", -3e-162, -1.6e-162},
+        // dr 2^-536 and bow 1.3 * 2^-537, 0.65 |dr|: bow^2 = 1.69 * 2^-1074
+        // rounds to 2 * 2^-1074, and 2 * 2^-1073 / 2^-536 = 2^-536 is the
+        // span: the chord is exactly 0, its ratio to the span 0, and u
+        // would be 0 / 0.
+        TinyPairCase{"ChordOfZero", 0x1p-536, 1.3 * 0x1p-537},
+        TinyPairCase{"ChordOfZeroBothNegative", -0x1p-536, -1.3 * 0x1p-537},
+        // bow^2 = 1.96e-308 is subnormal, the chord 0.02 of the span: u at
+        // the far end comes out 1 + 2^-52, a rounding away from the chord's
+        // end, which would leave an offset of -1.2e-169 there.
+        TinyPairCase{"FarEndARoundingFromTheChordsEnd", 2e-154, 1.4e-154},
+        // The chord is 0.98 of the span, but dr^2 = 1e-320 keeps only 11
+        // bits: its square root is 5.6e-6 of dr short of it.
+        TinyPairCase{"StepSquareSubnormal", 1e-160, 1e-161},
+        TinyPairCase{"StepSquareSubnormalNegativeSpacing", -1e-160, -1e-161},
+        // bow^2 and dr^2 both underflow to 0: the chord is the span, and the
+        // step would be 0.
+        TinyPairCase{"BothSquaresUnderflow", -1e-170, 7e-171},
+        // An ordinary spacing: only bow^2 underflows, and nothing is lost.
+        TinyPairCase{"OrdinarySpacing", 1, -1e-170},
+        // One step below the bow that reaches the bound (see
+        // BowShapeTooLarge/TwoElementsScaledSquareOnTheBound): the scaled
+        // square, 0x1.87ffffffffffep-2, is two units in the last place below
+        // 49/128, and twice it below 49/64. Were the second element placed
+        // by the step, it would land at 2^-537, not at dr = 0.875 * 2^-537.
+        TinyPairCase{"OneStepBelowTheScaledBound", 0x1.cp-538, 0x1.3cc8a99af5452p-538}),
+    [](const testing::TestParamInfo<TinyPairCase>& info) { return std::string(info.param.name); });
+
+// Two elements at the scales where bow^2 and dr^2 keep only a few digits,
+// or none: rounding decides on which side of |span| / sqrt(2) a bow falls
+// only within a few parts in 10^14 of it, as at ordinary scales. Spacings
+// from 1e-163 to 1e-160 of both signs, each with a bow of either sign just
+// inside and just beyond the bound and one at a fraction of it: every bow
+// inside lies straight and |dr| apart, every bow beyond is refused.
+TEST(BowShapeTinyPairBound, DecidedByTheBowsSizeAlone)
+{
+    int wronglyRefused = 0;
+    int wronglyLaidOut = 0;
+    int laidOutAskew = 0;  // laid out, but not straight and |dr| apart
+    for (int i = 0; i < 3000; ++i) {
+        const double dr = (i % 2 ? -1 : 1) * std::pow(10.0, -163 + 3.0 * i / 3000);
+        const double largest = std::fabs(dr) / std::sqrt(2.0);
+        const double bowSign = i % 3 ? 1 : -1;
+        for (const double fraction : {1 - 1e-13, 1 + 1e-13, (i % 100 + 0.5) / 100}) {
+            const double bow = bowSign * largest * fraction;
+            const BowShape shape = computeBowShape(2, dr, bow);
+            const bool inside = fraction < 1;
+            const bool straight = shape.along[0] == 0.0 && shape.along[1] == dr &&
+                                  shape.offset[0] == 0.0 && shape.offset[1] == 0.0;
+            const bool wrong = shape.tooLarge == inside || (inside && !straight);
+            wronglyRefused += inside && shape.tooLarge;
+            wronglyLaidOut += !inside && !shape.tooLarge;
+            laidOutAskew += inside && !shape.tooLarge && !straight;
+            if (wrong && wronglyRefused + wronglyLaidOut + laidOutAskew <= 5) {
+                ADD_FAILURE() << "dr " << dr << ", bow " << bow << " (" << fraction << " of the bound): "
+                              << (shape.tooLarge ? "refused" : "laid out") << ", along " << shape.along[0]
+                              << ", " << shape.along[1] << ", offsets " << shape.offset[0] << ", "
+                              << shape.offset[1];
+            }
+        }
+    }
+    EXPECT_EQ(wronglyRefused, 0) << "of 6000 bows inside the bound";
+    EXPECT_EQ(wronglyLaidOut, 0) << "of 3000 bows beyond the bound";
+    EXPECT_EQ(laidOutAskew, 0) << "of the bows inside the bound laid out";
+}
 
 // The worked example of the algorithm, and the odd count of its edge
 // cases, to the bit: the model must give exactly these doubles, so that
@@ -222,7 +333,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
                                          // digits left at 1e-160, then 0: the
                                          // chord cannot tell, the bow's size can.
                                          BoundCase{2, 1e-155}, BoundCase{2, 1e-160},
-                                         BoundCase{2, -1e-300}));
+                                         BoundCase{2, -1e-300},
+                                         // bow^2 0.91 subnormal units,
+                                         // rounded up to 1, which leaves a
+                                         // chord the other way; then 10.1.
+                                         BoundCase{2, 3e-162}, BoundCase{2, -1e-161}));
 
 // Rounding decides on which side of the largest bow a bow falls only very
 // close to it, as the README says: "within a few parts in 10^14". A bow
@@ -305,7 +420,63 @@ INSTANTIATE_TEST_SUITE_P(
         // 1e-260: no chord, not a square out of range.
         TooLargeCase{"TwoElementsShorteningOverflows", 2, 1e-260, 1e50},
         TooLargeCase{"TwoElementsNegativeShorteningOverflows", 2, 1e-260, -1e50},
-        TooLargeCase{"ShorteningOverflows", 3, -1e-260, 1e50}),
+        TooLargeCase{"ShorteningOverflows", 3, -1e-260, 1e50},
+        // Two elements, a bow of 0.733 |dr|, beyond |dr| / sqrt(2) where
+        // bow^2 = 4.8e-324 rounds to the least subnormal.
+        TooLargeCase{"TwoElementsTinyBowBeyondTheBound", 2, 3e-162, 2.2e-162},
+        TooLargeCase{"TwoElementsTinyNegativeBowBeyondTheBound", 2, -3e-162, -2.2e-162},
+        // A bow on the bound exactly, as the scale-free test computes it.
+        // dr = 0.875 * 2^-537 and bow = b * 2^-537, where b =
+        // 0x1.3cc8a99af5453p-1 = 0.618718433538229085 is the double nearest
+        // 7 / (8 sqrt(2)), 6.6e-19 above it. bow^2 underflows to 0 and the
+        // chord is the span, so only the scale-free test can refuse. It
+        // removes the power of two, exactly, and works on s = 0.875 and b:
+        // s^2 = 49/64 exactly, and b^2 = 49/128 + 8.2e-19 rounds to 49/128
+        // (half a unit in the last place there is 2.8e-17), so that b^2 +
+        // b^2 is s^2 to the bit. A bow whose 2 bow^2 is span^2 leaves no
+        // chord (and this one is 1e-18 beyond |span| / sqrt(2) anyway).
+        TooLargeCase{"TwoElementsScaledSquareOnTheBound", 2, 0x1.cp-538, 0x1.3cc8a99af5453p-538},
+        TooLargeCase{"TwoElementsScaledSquareOnTheBoundBothNegative", 2, -0x1.cp-538,
+                     -0x1.3cc8a99af5453p-538},
+        // A tiny spacing and a bow between the rises' bound and the chord's,
+        // which the chord and the scale-free test both let through. Three
+        // elements with a bow of 1.2 |dr|: the rises' bound is |dr|, the
+        // chord's sqrt(2) |dr|, and the offsets 0, 1.2e-170, 0 rise by 1.2
+        // |dr|. Five with a bow of 2 |dr|: the bounds are 16/12 |dr| and
+        // 4 / sqrt(2) |dr|, the first rise 4 * 2 * 3/16 = 1.5 |dr|. dr^2 and
+        // the rises squared underflow to 0, and their difference cannot
+        // tell: only the rise itself does.
+        TooLargeCase{"TinySpacingBowBetweenTheBounds", 3, 1e-170, 1.2e-170},
+        TooLargeCase{"TinyNegativeSpacingBowBetweenTheBounds", 5, -1e-170, -2e-170}),
+    [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
+
+// A bow whose square overflows is not judged, beyond the bound or not: the
+// chord is infinite, and the caller sees coordinates that are not finite
+// (the programs say the arguments are out of range).
+class BowShapeSquareOverflows : public testing::TestWithParam<TooLargeCase> {};
+
+TEST_P(BowShapeSquareOverflows, LeavesCoordinatesThatAreNotFinite)
+{
+    const TooLargeCase& c = GetParam();
+    const BowShape shape = computeBowShape(c.nElem, c.dr, c.bow);
+    EXPECT_FALSE(shape.tooLarge);
+    bool allFinite = true;
+    for (int e = 0; e < c.nElem; ++e) {
+        allFinite = allFinite && std::isfinite(shape.along[e]) && std::isfinite(shape.offset[e]);
+    }
+    EXPECT_FALSE(allFinite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BowShapeSquareOverflows,
+    testing::Values(
+        // 1e200 squared is 1e400; 1e155 squared 1e310.
+        TooLargeCase{"ThreeElements", 3, 1, 1e200},
+        TooLargeCase{"ThreeElementsNegative", 3, -1, -1e200},
+        TooLargeCase{"SixtyFourElementsTinySpacing", 64, 1e-300, 1e155},
+        TooLargeCase{"TwoElements", 2, 1, 1e200},
+        // A bow 1e-100 of the span, well within the bound.
+        TooLargeCase{"TwoElementsWithinTheBound", 2, 1e300, 1e200}),
     [](const testing::TestParamInfo<TooLargeCase>& info) { return std::string(info.param.name); });
 
 // A bow leaves a chord to lay the array on when 2 bow^2 < span^2: the chord

@@ -228,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"TwoElementsNegativeShorteningOverflows", splitArgs("2 0 0 1e-260 0 -1e50"), tooLarge, 1},
         // A bow a tenth of a tiny spacing fits: its square underflows to 0,
         // the chord is the span, both offsets are 0 (-0 for a negative bow,
-        // which x = cos 0 * offset - sin 0 * along keeps), and the step's
-        // square underflows too, so the second element stays at y 0.
+        // which x = cos 0 * offset - sin 0 * along keeps), and the second
+        // element sits |dr| from the first, at y 1e-300, which prints 0.00.
         ProgramCase{"TwoElementsTinySpacingSmallerBow", splitArgs("2 0 0 1e-300 0 1e-301"),
                     " 2\n"
                     "                0.00      0.00      0.00\n"
@@ -240,6 +240,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "               -0.00      0.00      0.00\n"
                     "               -0.00      0.00      0.00\n",
                     0},
+        // Two elements with a bow of 0.533 |dr|, inside the bound: bow^2
+        // rounds up to the least subnormal, and the chord that leaves runs
+        // the other way, yet the bow's size decides. The elements lie
+        // straight, at along 0 and dr (3e-162, which prints 0.00, or -0.00
+        // for a negative dr), offsets 0 with the bow's sign. At bearing 0,
+        // x = 1 * offset - +0 * along and y = 1 * along + +0 * offset, with
+        // along + Y0 = +0 for the first element (-0 + +0 for a negative dr)
+        // and the second's along for the second. x is the offset's zero,
+        // but for the second element at a negative dr, where +0 * along is
+        // -0 and -0 - -0 = +0. The first y is +0, the second along's sign.
+        ProgramCase{"TwoElementsChordRunsTheOtherWay", splitArgs("2 0 0 3e-162 0 1.6e-162"),
+                    " 2\n"
+                    "                0.00      0.00      0.00\n"
+                    "                0.00      0.00      0.00\n",
+                    0},
+        ProgramCase{"TwoElementsChordRunsTheOtherWayNegativeBow", splitArgs("2 0 0 3e-162 0 -1.6e-162"),
+                    " 2\n"
+                    "               -0.00      0.00      0.00\n"
+                    "               -0.00      0.00      0.00\n",
+                    0},
+        ProgramCase{"TwoElementsChordRunsTheOtherWayNegativeSpacing", splitArgs("2 0 0 -3e-162 0 1.6e-162"),
+                    " 2\n"
+                    "                0.00      0.00      0.00\n"
+                    "                0.00     -0.00      0.00\n",
+                    0},
+        ProgramCase{"TwoElementsChordRunsTheOtherWayBothNegative", splitArgs("2 0 0 -3e-162 0 -1.6e-162"),
+                    " 2\n"
+                    "               -0.00      0.00      0.00\n"
+                    "                0.00     -0.00      0.00\n",
+                    0},
+        // dr 2^-536 and bow 1.3 * 2^-537, 0.65 |dr|: the rounded bow^2 leaves
+        // a chord of exactly 0. Turned a quarter turn from Y0 5, both
+        // elements sit at x = cos θ * 0 - 1 * (5 + along) = -5, y = 6.1e-17
+        // * 5 + 1 * 0, a rounding from 0.
+        ProgramCase{"TwoElementsChordOfZeroTurned",
+                    splitArgs("2 5 50 4.445517498970155e-162 90 2.889586374330601e-162"),
+                    " 2\n"
+                    "               -5.00      0.00     50.00\n"
+                    "               -5.00      0.00     50.00\n",
+                    0},
+        // Beyond the bound at that scale: 0.733 |dr|.
+        ProgramCase{"TwoElementsTinyBowBeyondTheBound", splitArgs("2 0 0 3e-162 0 2.2e-162"), tooLarge, 1},
+        // dr 0.875 * 2^-537 and bow 0x1.3cc8a99af5453p-538, whose squares,
+        // once the power of two is taken out, are 49/64 and 49/128 to the
+        // bit (see the model's tests): on the bound, no chord. One step
+        // below it, the elements lie straight.
+        ProgramCase{"TwoElementsScaledSquareOnTheBound",
+                    splitArgs("2 0 0 1.9449139057994428e-162 0 1.3752618116148e-162"), tooLarge, 1},
+        ProgramCase{"TwoElementsOneStepBelowTheScaledBound",
+                    splitArgs("2 0 0 1.9449139057994428e-162 0 -1.3752618116147999e-162"),
+                    " 2\n"
+                    "               -0.00      0.00      0.00\n"
+                    "               -0.00      0.00      0.00\n",
+                    0},
+        // A bow whose square overflows, beyond the bound: the chord is
+        // infinite, not judged, and the coordinates are not numbers.
+        ProgramCase{"ThreeElementsBowSquareOverflows", splitArgs("3 0 0 1 0 1e200"), outOfRange, 1},
+        // A tiny spacing and a bow of 1.2 |dr|, within the chord's bound of
+        // sqrt(2) |dr| but not the rises' of |dr|: the rise 1.2e-170 is
+        // larger than dr, though both squares underflow to 0.
+        ProgramCase{"TinySpacingBowBetweenTheBounds", splitArgs("3 0 0 1e-170 0 1.2e-170"), tooLarge, 1},
         ProgramCase{"ZeroCount", splitArgs("0 5 50 10 0 2"), " 0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 50 -3.181980515339464 0 2.25"),

@@ -150,17 +150,73 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"TwoElementsNegativeShorteningOverflows", splitArgs("2 0 1e-260 0 -1e50"), tooLarge, 1},
         // A bow a fifth of a tiny negative spacing fits: its square underflows
         // to 0, the chord is the span, both offsets are 0 (-0 for a negative
-        // bow), and the step's square underflows too, so the second element
-        // stays at along -0. At tilt 0 the depth is -0 + -0 * offset, +0 once
-        // Z0 is added; the range is 0 * -0 + offset, with the offset's sign.
+        // bow), and the second element sits |dr| from the first, at along
+        // -1e-300. At tilt 0 the depth is along + -0 * offset + Z0: +0 for
+        // the first element (along -0 plus a zero of either sign, then Z0
+        // +0), -1e-300 for the second, which prints -0.000. The range is
+        // +0 * along + offset, and +0 * along is -0 for a negative along:
+        // -0 + -0 = -0 where the bow is negative too, +0 where it is not.
         ProgramCase{"TwoElementsTinyNegativeSpacingSmallerBow", splitArgs("2 0 -1e-300 0 2e-301"),
-                    "  2   0.000   0.000\n"
+                    "  2   0.000  -0.000\n"
                     "  2 000.000 000.000\n",
                     0},
         ProgramCase{"TwoElementsTinyNegativeSpacingSmallerNegativeBow", splitArgs("2 0 -1e-300 0 -2e-301"),
-                    "  2   0.000   0.000\n"
+                    "  2   0.000  -0.000\n"
                     "  2 -00.000 -00.000\n",
                     0},
+        // Two elements with a bow of 0.533 |dr|, inside the bound: bow^2
+        // rounds up to the least subnormal, and the chord that leaves runs
+        // the other way, yet the bow's size decides. The elements hang
+        // straight, at along 0 and dr (3e-162), offsets 0 with the bow's
+        // sign, and print as the pair above does: the second depth -0.000
+        // for a negative dr, the ranges -00.000 where dr and bow are both
+        // negative.
+        ProgramCase{"TwoElementsChordRunsTheOtherWay", splitArgs("2 0 3e-162 0 1.6e-162"),
+                    "  2   0.000   0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsChordRunsTheOtherWayNegativeBow", splitArgs("2 0 3e-162 0 -1.6e-162"),
+                    "  2   0.000   0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsChordRunsTheOtherWayNegativeSpacing", splitArgs("2 0 -3e-162 0 1.6e-162"),
+                    "  2   0.000  -0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        ProgramCase{"TwoElementsChordRunsTheOtherWayBothNegative", splitArgs("2 0 -3e-162 0 -1.6e-162"),
+                    "  2   0.000  -0.000\n"
+                    "  2 -00.000 -00.000\n",
+                    0},
+        // dr 2^-536 and bow 1.3 * 2^-537, 0.65 |dr|: the rounded bow^2 leaves
+        // a chord of exactly 0. From Z0 100 at tilt 90: depth 100 + 6.1e-17
+        // * along - 1 * offset = 100, range 1 * along + 6.1e-17 * offset, at
+        // most 4.4e-162.
+        ProgramCase{"TwoElementsChordOfZeroTilted",
+                    splitArgs("2 100 4.445517498970155e-162 90 2.889586374330601e-162"),
+                    "  2 100.000 100.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        // Beyond the bound at that scale: 0.733 |dr|.
+        ProgramCase{"TwoElementsTinyBowBeyondTheBound", splitArgs("2 0 -3e-162 0 -2.2e-162"), tooLarge, 1},
+        // dr 0.875 * 2^-537 and bow 0x1.3cc8a99af5453p-538, whose squares,
+        // once the power of two is taken out, are 49/64 and 49/128 to the
+        // bit (see the model's tests): on the bound, no chord. One step
+        // below it, the elements hang straight.
+        ProgramCase{"TwoElementsScaledSquareOnTheBound",
+                    splitArgs("2 0 -1.9449139057994428e-162 0 -1.3752618116148e-162"), tooLarge, 1},
+        ProgramCase{"TwoElementsOneStepBelowTheScaledBound",
+                    splitArgs("2 0 1.9449139057994428e-162 0 1.3752618116147999e-162"),
+                    "  2   0.000   0.000\n"
+                    "  2 000.000 000.000\n",
+                    0},
+        // A bow whose square overflows, beyond the bound: the chord is
+        // infinite, not judged, and the coordinates are not numbers.
+        ProgramCase{"ThreeElementsBowSquareOverflows", splitArgs("3 0 -1 0 -1e200"), outOfRange, 1},
+        // A tiny spacing and five elements with a bow of 2 |dr|, within the
+        // chord's bound of 4 / sqrt(2) |dr| but not the rises' of 16/12 |dr|:
+        // the first rise, 1.5e-170, is larger than |dr|, though both squares
+        // underflow to 0.
+        ProgramCase{"TinySpacingBowBetweenTheBounds", splitArgs("5 0 -1e-170 0 -2e-170"), tooLarge, 1},
         ProgramCase{"ZeroCount", splitArgs("0 10 2 0 0"), "  0\n  0\n", 0},
         // A count of 0 lays nothing out, so nothing is too large for it.
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 -3.181980515339464 0 2.25"),

@@ -1,8 +1,9 @@
 // The shape model's verdict, exported from the module for the page: when a
-// program refuses a bow as too large for the array, the page says what the
-// largest bow is that the program lays out for this count and spacing, and
-// finds it by asking the model itself, bow after bow, so that it never
-// states a bound the program does not keep.
+// program refuses a bow as too large for the array, the page says about how
+// large a bow the program lays out for this count and spacing, and names a
+// bow it lays out whose next double beyond it refuses, which it finds by
+// asking the model itself, bow after bow, so that it never states a bound
+// the program does not keep.
 #include "bow_shape.h"
 
 extern "C" {

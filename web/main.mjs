@@ -9,8 +9,8 @@
 // the program exactly as typed, as one argument; beside it, the page says
 // when the program reads only part of it, or reads it as 0, as the
 // program's own reader, in the module, says; and, when the program refuses,
-// which field is to blame, or, for a bow too large, the largest bow the
-// model lays out.
+// which field is to blame and why, as the page finds by asking the module:
+// for a bow too large, about how large a bow the program lays out.
 import { drawArray, saveDrawing } from './drawing.mjs';
 import { fileStem } from './file_name.mjs';
 import { commandLine, formatFragment, parseFragment, shellQuote } from './link.mjs';
@@ -123,13 +123,14 @@ function readingNote(read, field, text) {
     return '';
 }
 
-// The largest bow, of bow's sign, that the model lays out for nElem
-// elements dr apart, where it refuses bow itself: a bisection over the
-// doubles between 0, which it lays out, and |bow|, which it refuses, in the
-// order of their bit patterns, which is their order as numbers. It ends on
-// two neighbouring doubles, so the bow it gives is laid out and the next
-// one up is refused: the bound is the model's own, at full precision. (A
-// bow of 0 moves no element: the model lays it out for every count and
+// A bow of bow's sign that the model lays out for nElem elements dr apart,
+// where it refuses bow itself, with the next double beyond it refused: a
+// bisection over the doubles between 0, which it lays out, and |bow|, which
+// it refuses, in the order of their bit patterns, which is their order as
+// numbers. It ends on two neighbouring doubles, one laid out and the next
+// refused. That is not the largest bow laid out: near the bound rounding
+// decides, and a bow a few hundred doubles beyond may be laid out again.
+// (A bow of 0 moves no element: the model lays it out for every count and
 // spacing.)
 const bits = new BigUint64Array(1);
 const real = new Float64Array(bits.buffer);
@@ -150,21 +151,130 @@ function largestBow(nElem, dr, bow) {
     return sign * real[0];
 }
 
+// The next double beyond a finite x, away from 0 (beyond -0, the negative
+// double nearest 0).
+function nextBeyond(x) {
+    real[0] = x;
+    bits[0] += 1n;
+    return real[0];
+}
+
+// A size rounded toward 0 to four significant digits, as the README's table
+// of the largest bows gives them: the text reads as no more than size. In
+// digits up to 10^21, as JavaScript writes such a number, and with an
+// exponent beyond: 0.7071, 16.00, 12340, 1.600e+151.
+function roundedDown(size) {
+    const [mantissa, power] = size.toExponential(3).split('e');
+    let digits = Number(mantissa.replace('.', ''));
+    let exponent = Number(power) - 3;
+    if (Number(`${digits}e${exponent}`) > size) {
+        digits -= 1;
+        if (digits < 1000) {
+            digits = 9999;
+            exponent -= 1;
+        }
+    }
+    const rounded = Number(`${digits}e${exponent}`);
+    return exponent >= 1 && exponent < 18 ? String(rounded) : rounded.toPrecision(4);
+}
+
+// Whether the program lays out args, run again.
+function laysOut(args) {
+    return runCommand([state.program, ...args]).status === 0;
+}
+
+// A value of a field that no result can overflow from, for the runs that
+// look for the field to blame: 0, which shifts, turns and bows nothing; for
+// dr, 1, or, where bow is too large for a dr of 1, the least power of 2
+// that bow is not too large for (a dr of 0 would refuse any bow).
+function harmless(field, nElem, bow) {
+    if (field.name !== 'dr') {
+        return '0';
+    }
+    let dr = 1;
+    while (dr < 2 ** 1000 && reader.bowTooLarge(nElem, dr, bow)) {
+        dr *= 2;
+    }
+    return String(dr);
+}
+
+// The fields to blame where every real is finite and a result still
+// overflows: the page runs the program again with fields set to harmless
+// values. The one real whose change alone makes it lay the arguments out;
+// or, where no one does, the one pair whose change together does: each
+// { index, text } with the harmless text. None where more fields than two
+// are to blame, or where the runs name more than one. The count is left as
+// it is: a count of 0 or 1 lays out any reals, and would be blamed for
+// every overflow.
+function toBlame(program, args, reads) {
+    const bowIndex = program.fields.findIndex((field) => field.name === 'bow');
+    const changed = (indices) => {
+        const bow = indices.includes(bowIndex) ? 0 : reads[bowIndex].value;
+        const changes = args.slice();
+        for (const i of indices) {
+            changes[i] = harmless(program.fields[i], reads[0].value, bow);
+        }
+        return changes;
+    };
+    const blamed = (indices) => {
+        const changes = changed(indices);
+        return indices.map((index) => ({ index, text: changes[index] }));
+    };
+    const reals = program.fields.flatMap((field, i) => (field.kind === 'real' ? [i] : []));
+    const singles = reals.filter((i) => laysOut(changed([i])));
+    if (singles.length > 0) {
+        return singles.length === 1 ? blamed(singles) : [];
+    }
+    const pairs = reals.flatMap((i) => reals.filter((j) => j > i && laysOut(changed([i, j]))).map((j) => [i, j]));
+    return pairs.length === 1 ? blamed(pairs[0]) : [];
+}
+
+// The note beside a bow too large, and what the page says of the run:
+// about how large a bow the program lays out, rounded down, then a bow it
+// lays out, exactly, to copy, whose next double beyond it refuses; the page
+// runs both to be sure. The rounded size and its unit stay on one line.
+// Where it does not lay that bow out (for a dr whose square overflows it
+// lays out no bow at all), only what it refuses.
+function bowNote(args, bowIndex, nElem, dr, bow) {
+    const largest = largestBow(nElem, dr, bow);
+    const withBow = (b) => args.map((arg, i) => (i === bowIndex ? String(b) : arg));
+    const apart = `for ${nElem} elements ${realText(dr)} m apart`;
+    if (!laysOut(withBow(largest)) || laysOut(withBow(nextBeyond(largest)))) {
+        return {
+            note: [`Too large: ${state.program} refuses this bow ${apart}, and a bow of ${largest} m as well, which the shape of the array allows.`],
+            text: 'The bow is too large: the page says beside its field what else the program refuses.',
+        };
+    }
+    const shown = html('span', { class: 'largest-bow', 'data-largest-bow': String(largest) }, String(largest));
+    const next = `the next double ${bow < 0 ? 'further from 0' : 'up'}`;
+    const size = Math.abs(largest);
+    let note = [`Too large: ${apart}, ${state.program} lays out bows up to about ${roundedDown(size)}\u00a0m. It lays out `, shown, ` m, and refuses ${next}.`];
+    if (size === 0) {
+        note = [`Too large: ${apart}, ${state.program} lays out no bow but `, shown, ` m, and refuses ${next}.`];
+    } else if (bow < 0) {
+        note[0] = `Too large: ${apart}, ${state.program} lays out bows to the negative side as far as about -${roundedDown(size)}\u00a0m. It lays out `;
+    }
+    return { note, text: 'The bow is too large: the page says beside its field how large it can be.' };
+}
+
 // Why the program refused, as far as the fields can say, in the order the
 // program checks: { fields, text } with a note for some fields by index,
 // and a sentence for the run as a whole. The program needs every field,
 // refuses more elements than the model holds, then any real that reads as
 // inf or nan, then a bow too large for the array; a refusal past those is
-// a result that does not fit in a double.
-function refusalNotes(program, reads, status) {
+// a result that does not fit in a double. What the notes say of a run with
+// other arguments, the page has run.
+function refusalNotes(program, args, reads, status) {
     const fields = new Map();
     if (status === 0 || state.given < program.fields.length || reads.some((read) => read === null)) {
         return { fields, text: '' };
     }
-    const value = (name) => reads[program.fields.findIndex((field) => field.name === name)].value;
+    const index = (name) => program.fields.findIndex((field) => field.name === name);
+    const value = (name) => reads[index(name)].value;
     const nElem = value('nElem');
     if (nElem > reader.maxElements) {
-        return { fields, text: '' };
+        fields.set(index('nElem'), [`Too many: ${state.program} lays out at most ${reader.maxElements} elements.`]);
+        return { fields, text: 'The count is too large: the page says beside its field how many elements the program lays out.' };
     }
     program.fields.forEach((field, i) => {
         if (field.kind === 'real' && !Number.isFinite(reads[i].value)) {
@@ -174,17 +284,30 @@ function refusalNotes(program, reads, status) {
     if (fields.size > 0) {
         return { fields, text: 'An argument is out of range: the page marks it beside its field.' };
     }
-    const bowIndex = program.fields.findIndex((field) => field.name === 'bow');
-    if (reader.bowTooLarge(nElem, value('dr'), value('bow'))) {
-        const largest = largestBow(nElem, value('dr'), value('bow'));
-        const shown = html('span', { class: 'largest-bow', 'data-largest-bow': String(largest) }, `${realText(largest)} m`);
-        fields.set(bowIndex, [`Too large: the largest bow ${state.program} lays out for ${nElem} elements ${realText(value('dr'))} m apart is `, shown, '.']);
-        return { fields, text: 'The bow is too large: the page says beside its field how large it can be.' };
+    const [dr, bow] = [value('dr'), value('bow')];
+    if (reader.bowTooLarge(nElem, dr, bow)) {
+        const { note, text } = bowNote(args, index('bow'), nElem, dr, bow);
+        fields.set(index('bow'), note);
+        return { fields, text };
     }
-    return {
-        fields,
-        text: 'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.',
-    };
+    const blamed = toBlame(program, args, reads);
+    const name = (i) => program.fields[i].name;
+    const overflows = 'Every argument reads as a finite number, but a result is too large for a double';
+    if (blamed.length === 1) {
+        const [{ index: i, text }] = blamed;
+        fields.set(i, [`Too large: with this ${name(i)}, a result overflows a double, and ${state.program} refuses the arguments as out of range; `
+            + `with ${name(i)} ${text} instead, and every other field as it is, it lays them out.`]);
+        return { fields, text: `${overflows}: ${name(i)} is to blame, as the page says beside its field.` };
+    }
+    if (blamed.length === 2) {
+        const change = blamed.map(({ index: i, text }) => `${name(i)} ${text}`).join(' and ');
+        for (const [k, { index: i }] of blamed.entries()) {
+            fields.set(i, [`Too large, together with ${name(blamed[1 - k].index)}: while either stays as it is, a result overflows a double, `
+                + `and ${state.program} refuses the arguments as out of range; with ${change} instead, it lays them out.`]);
+        }
+        return { fields, text: `${overflows}: ${blamed.map(({ index: i }) => name(i)).join(' and ')} together are to blame, as the page says beside their fields.` };
+    }
+    return { fields, text: 'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.' };
 }
 
 // A field's look, placeholder and print text for its state.
@@ -199,10 +322,10 @@ function showState(input, printed, i) {
     printed.textContent = !given ? 'not given' : (text === '' ? "'' (empty)" : shellQuote(text));
 }
 
-function showNotes(status) {
+function showNotes(args, status) {
     const program = programs[state.program];
     const reads = program.fields.map((field, i) => readField(field, state.values[i]));
-    const refusal = refusalNotes(program, reads, status);
+    const refusal = refusalNotes(program, args, reads, status);
     program.fields.forEach((field, i) => {
         const text = state.values[i];
         const input = byId(`argument-${i + 1}`);
@@ -311,7 +434,7 @@ function run() {
         ? `${state.program} exited with status 0.`
         : `${state.program} exited with status ${status}: it prints no ${program.prints}.`;
     byId('copied').textContent = '';
-    showNotes(status);
+    showNotes(args, status);
 
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];

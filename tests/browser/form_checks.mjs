@@ -8,10 +8,12 @@
 // - a field's three states (not given, given as empty text, given with
 //   text), alike in the field, its note and the command line, and emptying
 //   the last field makes it not given;
-// - a refusal names the field to blame: a text that reads as inf or nan,
-//   or, for a bow too large, the largest bow, which the native program lays
-//   out and refuses one part in 10^9 larger; where only the result
-//   overflows, no field;
+// - a refusal names the field to blame: a count over the limit, a text that
+//   reads as inf or nan; for a bow too large, about how large a bow the
+//   program lays out, and a bow that the native program lays out, and
+//   whose next double beyond it refuses; where a result overflows, the one
+//   field, or the two together, whose harmless values the native program
+//   lays out, and no field where more are to blame;
 // - a refusal is not offered as a download, a position list is, under a
 //   name of the program and its arguments, and the widest list of LISTS
 //   downloads byte for byte;
@@ -137,47 +139,149 @@ export async function checkForm(t) {
     expectEqual(await text('#command'), "hangsag 5 '' '' '' 1", 'the command line after typing into the last field');
     checkRun('hangsag', ['5', '', '', '', '1'], await shown(page), "hangsag 5 '' '' '' 1");
 
-    // 4. A bow too large: beside the bow field, the largest bow the model
-    // lays out, which the native program lays out, and refuses one part in
-    // 10^9 larger. Two elements, where only the chord can refuse; and
-    // scales from the tiny to the vast.
+    // 4. A bow too large: beside the bow field, about how large a bow the
+    // program lays out, and a bow it lays out, exactly: the native program
+    // lays out that bow, and refuses the very next double beyond it, of
+    // either sign, in either program. Two elements, where only the chord
+    // can refuse; and scales from the tiny to the vast. The rounded bound,
+    // four significant digits toward 0, is worked out by hand from the
+    // README's bound, |dr| (nElem - 1)^2 / (4 (nElem - 2)), or |dr| / √2
+    // for two elements, where the exact bow cannot fall on the other side
+    // of it: 0.7071067 for 2 at dr 1, 1.6004e151 for 64 at 1e150, 29.6039
+    // for 21 at 5.62475. Near a bound of few digits (1 for 3 elements at dr
+    // 1, 3.6 for 7 at dr -2, 1e-300 for 3 at 1e-300) rounding decides on
+    // which side of it the exact bow falls, so there the rounded text is
+    // checked for what it must be: the four significant digits of the
+    // exact bow, cut toward 0.
+    const nextBeyond = (x) => {
+        const bits = new BigUint64Array(new Float64Array([x]).buffer);
+        bits[0] += 1n;
+        return new Float64Array(bits.buffer)[0];
+    };
+    const cutToFour = (size) => {
+        const [digits, exponent] = size.toExponential(20).split('e');
+        return Number(`${digits.replace('.', '').slice(0, 4)}e${Number(exponent) - 3}`);
+    };
     const bowRows = [
-        ['flatsag', ['3', '0', '0', '1', '0', '9'], 5],
-        ['flatsag', ['2', '0', '0', '1', '0', '-9'], 5],
-        ['flatsag', ['3', '0', '0', '1e-300', '0', '1e-299'], 5],
-        ['flatsag', ['64', '0', '0', '1e150', '0', '1e153'], 5],
-        ['hangsag', ['21', '100.', '5.62475', '5.0', '1000'], 4],
-        ['hangsag', ['7', '0', '-2', '0', '-30'], 4],
+        ['flatsag', ['3', '0', '0', '1', '0', '9'], 5, null],
+        ['flatsag', ['2', '0', '0', '1', '0', '-9'], 5, 'lays out bows to the negative side as far as about -0.7071\u00a0m'],
+        ['flatsag', ['3', '0', '0', '1e-300', '0', '1e-299'], 5, null],
+        ['flatsag', ['64', '0', '0', '1e150', '0', '1e153'], 5, 'lays out bows up to about 1.600e+151\u00a0m'],
+        ['hangsag', ['21', '100.', '5.62475', '5.0', '1000'], 4, 'lays out bows up to about 29.60\u00a0m'],
+        ['hangsag', ['7', '0', '-2', '0', '-30'], 4, null],
+        ['hangsag', ['2', '0', '-1', '0', '-9'], 4, 'lays out bows to the negative side as far as about -0.7071\u00a0m'],
+        // Elements that all sit at one point, and two that a bow of the
+        // smallest double is too large for: the bow of 0 alone.
+        ['flatsag', ['5', '0', '0', '0', '0', '1'], 5, 'no bow'],
+        ['hangsag', ['2', '0', '5e-324', '0', '-1'], 4, 'no bow'],
     ];
-    for (const [program, args, bowField] of bowRows) {
+    for (const [program, args, bowField, about] of bowRows) {
         const what = `${program} ${args.join(' ')}`;
         await go(handWritten(program, args));
         checkRun(program, args, await shown(page), what);
         const largest = await page.$eval(`#argument-${bowField + 1}-note`,
             (e) => e.querySelector('[data-largest-bow]')?.dataset.largestBow ?? null);
         if (largest === null) {
-            fail(`${what}: no largest bow beside the bow field`);
+            fail(`${what}: no bow laid out beside the bow field`);
             continue;
         }
         const bow = Number(largest);
-        if (Math.sign(bow) !== Math.sign(Number(args[bowField]))) {
-            fail(`${what}: the largest bow ${largest} has not the bow's sign`);
+        if (bow !== 0 && Math.sign(bow) !== Math.sign(Number(args[bowField]))) {
+            fail(`${what}: the bow laid out, ${largest}, has not the bow's sign`);
         }
         const laidOut = runNative(program, args.map((arg, i) => (i === bowField ? largest : arg)));
-        expectEqual(laidOut.status, 0, `${what}: the native program with the largest bow ${largest}`);
-        const larger = String(bow * (1 + 1e-9));
-        const refused = runNative(program, args.map((arg, i) => (i === bowField ? larger : arg)));
-        expectEqual(refused.status, 1, `${what}: the native program with the bow ${larger}, one part in 10^9 larger`);
+        expectEqual(laidOut.status, 0, `${what}: the native program with the bow laid out, ${largest}`);
+        const negative = Number(args[bowField]) < 0;
+        const next = String(nextBeyond(bow === 0 && negative ? -0 : bow));
+        const refused = runNative(program, args.map((arg, i) => (i === bowField ? next : arg)));
+        expectEqual(refused, { stdout: ` ${program} bow too large for array\n`, status: 1 },
+            `${what}: the native program with the next double beyond ${largest}, ${next}`);
+        const rounded = cutToFour(Math.abs(bow));
+        const said = about ?? (negative ? `lays out bows to the negative side as far as about -${rounded.toPrecision(4)}\u00a0m`
+            : `lays out bows up to about ${rounded.toPrecision(4)}\u00a0m`);
+        const [n, dr] = [args[0], String(Number(args[program === 'flatsag' ? 3 : 2]))];
+        const beyond = `refuses the next double ${negative ? 'further from 0' : 'up'}`;
+        expectEqual(await text(`#argument-${bowField + 1}-note`), about === 'no bow'
+            ? `Too large: for ${n} elements ${dr} m apart, ${program} lays out no bow but ${largest} m, and ${beyond}.`
+            : `Too large: for ${n} elements ${dr} m apart, ${program} ${said}. It lays out ${largest} m, and ${beyond}.`,
+        `${what}: the note beside the bow`);
+        expectEqual(await text('#why'), 'The bow is too large: the page says beside its field how large it can be.', `${what}: what the page says`);
     }
+    // A dr whose square overflows lays out no bow: the bow the shape allows
+    // is refused too, and the page says so, naming no bow laid out.
+    const noBow = ['2', '0', '0', '1.5e154', '0', '1.2e154'];
+    await go(handWritten('flatsag', noBow));
+    checkRun('flatsag', noBow, await shown(page), 'flatsag with a bow too large for a dr whose square overflows');
+    const noBowNote = await text('#argument-6-note');
+    const allowed = /^Too large: flatsag refuses this bow for 2 elements 1\.5e\+154 m apart, and a bow of (\S+) m as well, which the shape of the array allows\.$/.exec(noBowNote);
+    if (allowed === null || runNative('flatsag', [...noBow.slice(0, 5), allowed[1]]).status !== 1) {
+        fail(`the note beside a bow too large for a dr whose square overflows: ${noBowNote}`);
+    }
+    expectEqual(await text('#why'), 'The bow is too large: the page says beside its field what else the program refuses.',
+        'what the page says of a bow too large for a dr whose square overflows');
 
-    // 5. Where every argument is finite and only the result overflows, no
-    // field is to blame.
-    const overflow = ['3', '1.7e308', '0', '1e308', '0', '0'];
-    await go(handWritten('flatsag', overflow));
-    checkRun('flatsag', overflow, await shown(page), 'flatsag with a result too large');
-    expectEqual(await notes(), overflow.map(() => ''), 'the notes where only the result overflows');
-    expectEqual(await text('#why'), 'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.',
-        'what the page says where only the result overflows');
+    // 5. The field to blame, for a refusal with every real finite and for
+    // too many elements: the notes beside the fields, and what the page
+    // says of the run. Worked out by hand: a square overflows past
+    // 1.34e154 (the root of the largest double, 1.797e308); a bearing or a
+    // tilt times π past 5.72e307 degrees, and the turn of it is then not a
+    // number. Each field set to a harmless value (0; dr 1, or the least
+    // power of 2 the bow is not too large for) then shows which change
+    // alone, or which two together, make the program lay the arguments out.
+    const programFields = { flatsag: ['nElem', 'Y0', 'depth', 'dr', 'bearing', 'bow'], hangsag: ['nElem', 'Z0', 'dr', 'tilt', 'bow'] };
+    const single = (program, field, harmless) => `Too large: with this ${field}, a result overflows a double, and ${program} refuses the arguments as out of range; `
+        + `with ${field} ${harmless} instead, and every other field as it is, it lays them out.`;
+    const pair = (program, field, other, change) => `Too large, together with ${other}: while either stays as it is, a result overflows a double, `
+        + `and ${program} refuses the arguments as out of range; with ${change} instead, it lays them out.`;
+    const overflows = 'Every argument reads as a finite number, but a result is too large for a double';
+    const blameRows = [
+        // dr² = 1e600; with dr 1 the bow of 0 lays out.
+        ['flatsag', ['16', '0', '50', '1e300', '0', '0'], { 3: single('flatsag', 'dr', '1') }, `${overflows}: dr is to blame, as the page says beside its field.`],
+        // bow² = 1e600; dr 1 leaves it so, a bow of 0 lays out.
+        ['flatsag', ['16', '0', '50', '5', '0', '1e300'], { 5: single('flatsag', 'bow', '0') }, `${overflows}: bow is to blame, as the page says beside its field.`],
+        // dr² = 1e616, and Y0 1.7e308 shifts only three elements 1 m apart.
+        ['flatsag', ['3', '1.7e308', '0', '1e308', '0', '0'], { 3: single('flatsag', 'dr', '1') }, `${overflows}: dr is to blame, as the page says beside its field.`],
+        // dr² = 1e600; a bow of 5 is too large for 16 elements at dr 1
+        // (the README's bound 15² / 56 = 4.02) and at dr 2 (8.04) is not.
+        ['flatsag', ['16', '0', '50', '1e300', '0', '5'], { 3: single('flatsag', 'dr', '2') }, `${overflows}: dr is to blame, as the page says beside its field.`],
+        // 6e307 × π = 1.9e308: the bearing alone.
+        ['flatsag', ['3', '5', '50', '10', '6e307', '2'], { 4: single('flatsag', 'bearing', '0') }, `${overflows}: bearing is to blame, as the page says beside its field.`],
+        // hangsag: dr² = 1e308 is finite, bow² = 2.25e308 is not.
+        ['hangsag', ['64', '0', '1e154', '0', '1.5e154'], { 4: single('hangsag', 'bow', '0') }, `${overflows}: bow is to blame, as the page says beside its field.`],
+        // dr² and bow² both overflow: with dr 1, bow² still does; with bow 0,
+        // dr² still does; with both changed, two elements 1 m apart.
+        ['flatsag', ['2', '0', '50', '1e300', '0', '1e200'],
+            { 3: pair('flatsag', 'dr', 'bow', 'dr 1 and bow 0'), 5: pair('flatsag', 'bow', 'dr', 'dr 1 and bow 0') },
+            `${overflows}: dr and bow together are to blame, as the page says beside their fields.`],
+        // dr² = 1e400 and -9e307 × π = -2.8e308: a bow of 2 is too large
+        // for 5 elements at dr 1 (4² / 12 = 1.33) and at dr 2 (2.67) is not.
+        ['hangsag', ['5', '10', '1e200', '-9e307', '2'],
+            { 2: pair('hangsag', 'dr', 'tilt', 'dr 2 and tilt 0'), 3: pair('hangsag', 'tilt', 'dr', 'dr 2 and tilt 0') },
+            `${overflows}: dr and tilt together are to blame, as the page says beside their fields.`],
+        // dr², the bearing and bow² each overflow: no one field, nor two.
+        ['flatsag', ['16', '0', '0', '1e300', '1e308', '1e300'], {},
+            'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.'],
+        // More elements than the model holds, read in part or whole.
+        ['flatsag', ['65', '0', '50', '5', '0', '2'], { 0: 'Too many: flatsag lays out at most 64 elements.' },
+            'The count is too large: the page says beside its field how many elements the program lays out.'],
+        ['hangsag', ['99x', '0', '1', '0', '1e999'], { 0: 'Reads as 99: only “99” is read, and “x” is ignored. Too many: hangsag lays out at most 64 elements.' },
+            'The count is too large: the page says beside its field how many elements the program lays out.'],
+    ];
+    for (const [program, args, expectedNotes, why] of blameRows) {
+        const what = `${program} ${args.join(' ')}`;
+        await go(handWritten(program, args));
+        checkRun(program, args, await shown(page), what);
+        expectEqual(await notes(), args.map((arg, i) => expectedNotes[i] ?? ''), `${what}: the notes`);
+        expectEqual(await text('#why'), why, `${what}: what the page says`);
+        // Each harmless change the notes name lays the arguments out.
+        for (const note of Object.values(expectedNotes)) {
+            const change = /; with (.+?) instead/.exec(note)?.[1].split(' and ').map((c) => c.split(' '));
+            if (change) {
+                const changed = args.map((arg, i) => change.find(([name]) => name === programFields[program][i])?.[1] ?? arg);
+                expectEqual(runNative(program, changed).status, 0, `${what}: the native program with ${change.map((c) => c.join(' ')).join(' and ')}`);
+            }
+        }
+    }
 
     // 6. A refusal is not offered as a download; copying it is; a list is,
     // named after the run.

@@ -17,11 +17,14 @@ build_twice() {
     done
     [ $# -eq 0 ] || shift
     targets=("$@")
+    # The two builds share the test's cores (SAG_TEST_CORES, which ctest
+    # gives it).
+    local jobs=$(((${SAG_TEST_CORES:-$(nproc)} + 1) / 2))
     build_one() {
         local dir=$work/$1
         cmake -S "$source" -B "$dir" -G "$generator" --toolchain "$source/cmake/toolchains/$toolchain.cmake" \
             -DCMAKE_BUILD_TYPE=Release "${configure[@]}" >"$dir.log" 2>&1 &&
-            cmake --build "$dir" --target "${targets[@]}" >>"$dir.log" 2>&1
+            CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build "$dir" --target "${targets[@]}" >>"$dir.log" 2>&1
     }
     build_one first &
     local first=$!

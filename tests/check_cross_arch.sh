@@ -36,11 +36,21 @@ check_arch() {
     echo "$arch ($triple): $(tail -n 1 "$dir/differences") as natively" >"$dir/verdict"
 }
 
+# As many architectures side by side as the test has cores (SAG_TEST_CORES,
+# which ctest gives it), each built with one job.
+cores=${SAG_TEST_CORES:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=1
 arches=()
+running=0
 for target in "$@"; do
     IFS=: read -r arch triple qemu <<<"$target"
     arches+=("$arch")
+    if [ "$running" -ge "$cores" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
     check_arch "$arch" "$triple" "$qemu" &
+    running=$((running + 1))
 done
 wait
 

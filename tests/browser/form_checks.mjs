@@ -174,6 +174,9 @@ export async function checkForm(t) {
         // smallest double is too large for: the bow of 0 alone.
         ['flatsag', ['5', '0', '0', '0', '0', '1'], 5, 'no bow'],
         ['hangsag', ['2', '0', '5e-324', '0', '-1'], 4, 'no bow'],
+        // Two elements whose dr's square overflows: they lie straight, and
+        // the model needs no square of dr to lay them out.
+        ['flatsag', ['2', '0', '0', '1.5e154', '0', '1.2e154'], 5, 'lays out bows up to about 1.060e+154\u00a0m'],
     ];
     for (const [program, args, bowField, about] of bowRows) {
         const what = `${program} ${args.join(' ')}`;
@@ -207,18 +210,6 @@ export async function checkForm(t) {
         `${what}: the note beside the bow`);
         expectEqual(await text('#why'), 'The bow is too large: the page says beside its field how large it can be.', `${what}: what the page says`);
     }
-    // A dr whose square overflows lays out no bow: the bow the shape allows
-    // is refused too, and the page says so, naming no bow laid out.
-    const noBow = ['2', '0', '0', '1.5e154', '0', '1.2e154'];
-    await go(handWritten('flatsag', noBow));
-    checkRun('flatsag', noBow, await shown(page), 'flatsag with a bow too large for a dr whose square overflows');
-    const noBowNote = await text('#argument-6-note');
-    const allowed = /^Too large: flatsag refuses this bow for 2 elements 1\.5e\+154 m apart, and a bow of (\S+) m as well, which the shape of the array allows\.$/.exec(noBowNote);
-    if (allowed === null || runNative('flatsag', [...noBow.slice(0, 5), allowed[1]]).status !== 1) {
-        fail(`the note beside a bow too large for a dr whose square overflows: ${noBowNote}`);
-    }
-    expectEqual(await text('#why'), 'The bow is too large: the page says beside its field what else the program refuses.',
-        'what the page says of a bow too large for a dr whose square overflows');
 
     // 5. The field to blame, for a refusal with every real finite and for
     // too many elements: the notes beside the fields, and what the page

@@ -8,3 +8,8 @@
 # checks of the compiler, which have no GoogleTest to fix.
 add_compile_definitions(GTEST_HAS_NOTIFICATION_=1)
 add_compile_options(-include${CMAKE_CURRENT_LIST_DIR}/gtest_win32_threads.h)
+# GoogleTest itself is built unoptimised, in half the time: what is tested is
+# the reader, which is built as the programs are.
+if(PROJECT_NAME STREQUAL "googletest-distribution")
+    add_compile_options(-O0)
+endif()

@@ -5,7 +5,7 @@
 
 namespace {
 
-void BM_ComputeBowShape64(benchmark::State& state)
+void BM_ComputeBowShapeAtTheLimit(benchmark::State& state)
 {
     double dr = 7.89125;
     double bow = 15;
@@ -16,6 +16,6 @@ void BM_ComputeBowShape64(benchmark::State& state)
         benchmark::DoNotOptimize(shape);
     }
 }
-BENCHMARK(BM_ComputeBowShape64);
+BENCHMARK(BM_ComputeBowShapeAtTheLimit);
 
 }  // namespace

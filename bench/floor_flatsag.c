@@ -1,23 +1,25 @@
 /* The floor for flatsag's start-up cost: the same job written as a minimal C
  * program, linked the same way (the C library and libm only, no static
- * constructors, output through printf). Used only to measure against. */
+ * constructors, output through printf), printing the programs' own texts
+ * (cli/program_texts.h). Used only to measure against. */
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "floor_shape.h"
+#include "program_texts.h"
 
 int main(int argc, char* argv[])
 {
     double pi = 4 * atan(1.0);
-    double along[64], offset[64], x[64], y[64];
+    double along[SAG_MAX_ELEM], offset[SAG_MAX_ELEM], x[SAG_MAX_ELEM], y[SAG_MAX_ELEM];
     long count;
     int nElem, e, finite = 1;
     double Y0, depth, dr, bearing, bow, theta, cosTheta, sinTheta;
 
     if (argc < 7) {
-        fputs(" flatsag nElem Y0 depth dr bearing bow\n", stdout);
+        fputs(FLATSAG_USAGE, stdout);
         return 1;
     }
     count = strtol(argv[1], NULL, 10);
@@ -28,16 +30,16 @@ int main(int argc, char* argv[])
     bearing = atof(argv[5]);
     bow = atof(argv[6]);
     theta = (bearing * pi) / 180;
-    if (nElem > 64) {
-        fputs(" flatsag limited to 64 elements\n", stdout);
+    if (nElem > SAG_MAX_ELEM) {
+        fputs(FLATSAG_LIMIT, stdout);
         return 1;
     }
     if (!(isfinite(Y0) && isfinite(depth) && isfinite(dr) && isfinite(bearing) && isfinite(bow))) {
-        fputs(" flatsag arguments out of range\n", stdout);
+        fputs(FLATSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
     if (floor_bow_shape(nElem, dr, bow, along, offset)) {
-        fputs(" flatsag bow too large for array\n", stdout);
+        fputs(FLATSAG_TOO_LARGE, stdout);
         return 1;
     }
     cosTheta = cos(theta);
@@ -49,7 +51,7 @@ int main(int argc, char* argv[])
         finite = finite && isfinite(x[e]) && isfinite(y[e]);
     }
     if (!finite) {
-        fputs(" flatsag arguments out of range\n", stdout);
+        fputs(FLATSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
     printf("%2d\n", nElem);

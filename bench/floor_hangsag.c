@@ -1,23 +1,25 @@
 /* The floor for hangsag's start-up cost: the same job written as a minimal C
  * program, linked the same way (the C library and libm only, no static
- * constructors, output through printf). Used only to measure against. */
+ * constructors, output through printf), printing the programs' own texts
+ * (cli/program_texts.h). Used only to measure against. */
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "floor_shape.h"
+#include "program_texts.h"
 
 int main(int argc, char* argv[])
 {
     double pi = 4 * atan(1.0);
-    double along[64], offset[64], range[64], depth[64];
+    double along[SAG_MAX_ELEM], offset[SAG_MAX_ELEM], range[SAG_MAX_ELEM], depth[SAG_MAX_ELEM];
     long count;
     int nElem, e, finite = 1;
     double Z0, dr, tilt, bow, phi, cosPhi, sinPhi;
 
     if (argc < 6) {
-        fputs(" hangsag nElem Z0 dr tilt bow\n", stdout);
+        fputs(HANGSAG_USAGE, stdout);
         return 1;
     }
     count = strtol(argv[1], NULL, 10);
@@ -27,16 +29,16 @@ int main(int argc, char* argv[])
     tilt = atof(argv[4]);
     bow = atof(argv[5]);
     phi = (tilt * pi) / 180;
-    if (nElem > 64) {
-        fputs(" hangsag limited to 64 elements\n", stdout);
+    if (nElem > SAG_MAX_ELEM) {
+        fputs(HANGSAG_LIMIT, stdout);
         return 1;
     }
     if (!(isfinite(Z0) && isfinite(dr) && isfinite(tilt) && isfinite(bow))) {
-        fputs(" hangsag arguments out of range\n", stdout);
+        fputs(HANGSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
     if (floor_bow_shape(nElem, dr, bow, along, offset)) {
-        fputs(" hangsag bow too large for array\n", stdout);
+        fputs(HANGSAG_TOO_LARGE, stdout);
         return 1;
     }
     cosPhi = cos(phi);
@@ -47,7 +49,7 @@ int main(int argc, char* argv[])
         finite = finite && isfinite(range[e]) && isfinite(depth[e]);
     }
     if (!finite) {
-        fputs(" hangsag arguments out of range\n", stdout);
+        fputs(HANGSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
     printf(" %2d", nElem);

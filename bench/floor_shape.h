@@ -7,9 +7,12 @@
 #include <float.h>
 #include <math.h>
 
+#include "bow_shape.h" /* SAG_MAX_ELEM, the model's element capacity */
+
 /* Fills along and offset for nElem elements; returns 0, or 1 when the bow is
  * too large for the array. */
-static int floor_bow_shape(int nElem, double dr, double bow, double along[64], double offset[64])
+static int floor_bow_shape(int nElem, double dr, double bow, double along[SAG_MAX_ELEM],
+                           double offset[SAG_MAX_ELEM])
 {
     double span, b2, shortening, chord, ratio, s, b, u, dr2, rise, radicand, step;
     int e, exponent, noChord, beyond;

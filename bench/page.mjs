@@ -7,7 +7,8 @@
 //   20 fresh opens;
 // - the time from a change of a field to the new output and drawing in the
 //   page, the median and 99th percentile of 1,000 changes of the bow of a
-//   64-element flatsag array: the input event's handler runs the program and
+//   flatsag array of the most elements the programs lay out (maxElem, which
+//   the page's module tells): the input event's handler runs the program and
 //   redraws before it returns, and the browser paints the result in its next
 //   frame.
 //
@@ -25,6 +26,8 @@ import { createRequire } from 'node:module';
 import { cpus, loadavg } from 'node:os';
 import { relative, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gunzipSync } from 'node:zlib';
+import { importedMemoryPages } from '../node/wasm_memory.mjs';
 
 const [modules, pagePath, record] = process.argv.slice(2);
 if (!modules || !pagePath) {
@@ -56,6 +59,28 @@ report(`${pagePath}: ${size} bytes (${(size / 1024).toFixed(1)} KiB): `
     + `the module gzipped in base64 ${module}, the page's modules gzipped in base64 ${pageModules}, `
     + `the inline script that puts them in ${bootstrap}, `
     + `the style ${style}, the rest ${size - module - pageModules - style - bootstrap}`);
+
+// The most elements the programs lay out, as the page's module tells it
+// (modelCapacity, which the page's form reads too): the module, inflated
+// from the page, in an instance that runs no program, every import but its
+// memory a function that must not be called.
+function elementLimit() {
+    const base64 = html.match(/<script type="text\/plain" id="sagtools-wasm"[^>]*>\n?([^<]*)<\/script>/)?.[1];
+    if (!base64) {
+        throw new Error(`${pagePath} holds no module`);
+    }
+    const wasm = gunzipSync(Buffer.from(base64.trim(), 'base64'));
+    const compiled = new WebAssembly.Module(wasm);
+    const imports = {};
+    for (const { module: from, name, kind } of WebAssembly.Module.imports(compiled)) {
+        imports[from] ??= {};
+        imports[from][name] = kind === 'memory'
+            ? new WebAssembly.Memory({ initial: importedMemoryPages(wasm) })
+            : () => { throw new Error(`${from}.${name} called while asking the module its element limit`); };
+    }
+    return new WebAssembly.Instance(compiled, imports).exports.modelCapacity();
+}
+const maxElem = elementLimit();
 
 function which(name) {
     try {
@@ -95,7 +120,7 @@ for (const [name, executablePath, options] of browsers) {
         await page.close();
     }
     const page = await browser.newPage();
-    await page.goto(`${pageUrl}#p=flatsag&a=64&a=0&a=213&a=7.89125&a=34.5&a=15`);
+    await page.goto(`${pageUrl}#p=flatsag&a=${maxElem}&a=0&a=213&a=7.89125&a=34.5&a=15`);
     await page.waitForSelector('html[data-ready]');
     const changes = await page.evaluate(() => {
         const input = document.getElementById('argument-6');

@@ -1,7 +1,8 @@
 // The three steps of bench/same_bytes.sh that are not a program's run.
 //
-//   node bench/same_bytes.mjs generate SEED COUNT LISTS
-//       writes COUNT random argument lists, from SEED, one a line
+//   node bench/same_bytes.mjs generate SEED COUNT LISTS MAX_ELEM
+//       writes COUNT random argument lists, from SEED, one a line, with
+//       counts up to MAX_ELEM, the programs' element limit, and one past it
 //   node bench/same_bytes.mjs run MODULE.wasm LISTS OUT
 //       runs each list of LISTS through the npm package's module
 //   node bench/same_bytes.mjs compare LISTS REFERENCE NAME=OUT...
@@ -27,7 +28,11 @@ function generator(seed) {
     };
 }
 
-function generate(seed, count, path) {
+function generate(seed, count, path, limit) {
+    const maxElem = Number(limit);
+    if (!Number.isInteger(maxElem) || maxElem < 3) {
+        throw new Error(`generate: the element limit must be an integer of 3 or more, not ${limit}`);
+    }
     const random = generator(Number(seed));
     const between = (low, high) => low + (high - low) * random();
     const sign = () => (random() < 0.5 ? -1 : 1);
@@ -42,7 +47,8 @@ function generate(seed, count, path) {
     const lines = [];
     for (let i = 0; i < count; ++i) {
         const roll = random();
-        const nElem = roll < 0.85 ? 3 + Math.floor(random() * 62) : roll < 0.93 ? 2 : roll < 0.97 ? Math.floor(random() * 2) : 65;
+        // Mostly 3 to maxElem, sometimes 2, 0 or 1, and the first count refused.
+        const nElem = roll < 0.85 ? 3 + Math.floor(random() * (maxElem - 2)) : roll < 0.93 ? 2 : roll < 0.97 ? Math.floor(random() * 2) : maxElem + 1;
         // The span, and the spacing that gives it.
         const span = size();
         const dr = sign() * span / Math.max(nElem - 1, 1);

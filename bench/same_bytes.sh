@@ -64,7 +64,11 @@ done <"$work/test-lists.txt" >"$work/test-programs.out"
 cmp -s "$work/test-programs.out" "$work/test-runner.out" ||
     { echo "same_bytes_runner prints otherwise than the programs" >&2; exit 1; }
 
-node "$here/same_bytes.mjs" generate "$seed" "$count" "$work/lists.txt"
+# The counts drawn go up to the element limit, and one past it.
+# shellcheck source=tests/element_limit.sh
+. "$source_dir/tests/element_limit.sh"
+max_elem=$(element_limit "$work/amd64/bin/flatsag")
+node "$here/same_bytes.mjs" generate "$seed" "$count" "$work/lists.txt" "$max_elem"
 split -n "l/$jobs" -d "$work/lists.txt" "$work/lists.part."
 parts=()
 for ((part = 0; part < jobs; ++part)); do

@@ -23,6 +23,7 @@
 #include "turn_sine_cosine.h"
 #include "bow_shape.h"
 #include "output_buffer.h"
+#include "program_texts.h"
 #include "read_arguments.h"
 
 #if defined(_WIN32)

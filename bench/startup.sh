@@ -14,8 +14,6 @@ build=${1:-build/bench}
 kind=dynamic
 needed=$(readelf -d "$build/bin/flatsag" 2>/dev/null) || true
 [[ $needed == *NEEDED* ]] || kind=static
-flatsag_args=(64 0 213 7.89125 34.5 15)
-hangsag_args=(64 100 5.62475 5.0 10)
 
 fail() {
     echo "startup.sh: $*" >&2
@@ -27,6 +25,14 @@ for binary in flatsag hangsag floor_flatsag floor_hangsag empty; do
     [ -x "$build/bin/$binary" ] ||
         fail "$build/bin/$binary not found: build it first, with cmake --workflow --preset bench"
 done
+
+# Both programs lay out the most elements they take, the limit the built
+# flatsag names.
+# shellcheck source=tests/element_limit.sh
+. "$(dirname "$0")/../tests/element_limit.sh"
+max_elem=$(element_limit "$build/bin/flatsag") || fail "$build/bin/flatsag tells no element limit"
+flatsag_args=("$max_elem" 0 213 7.89125 34.5 15)
+hangsag_args=("$max_elem" 100 5.62475 5.0 10)
 
 instructions() {
     # An empty environment, so that the count does not depend on the caller's;
@@ -73,7 +79,7 @@ report=$(
             awk -F, '$1 ~ /ComputeBowShape/ && $5 == "ns" { printf "%.2f", $4 / 1000; exit }')
         if [ -n "$per_call" ]; then
             echo
-            echo "\`computeBowShape\` at 64 elements: $per_call µs a call (\`shape_benchmark\`, CPU time)."
+            echo "\`computeBowShape\` at $max_elem elements: $per_call µs a call (\`shape_benchmark\`, CPU time)."
         fi
     fi
 )

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include "bow_shape.h"
+
 // The most characters a finite double takes in fixed point with the given
 // precision: a sign, the 309 digits of the largest double before the point,
 // the point and the decimals.
@@ -21,10 +23,12 @@ constexpr std::size_t maxFixedChars(int precision)
 // The most characters an int takes: "-2147483648".
 constexpr std::size_t maxIntChars = 11;
 
-// Room for the widest output of either program: flatsag's 64 element lines
-// of three "%9.2f" values, or hangsag's two rows of 64 "%7.3f" values. Each
-// program checks at compile time that its own widest output fits.
-constexpr std::size_t outputCapacity = 64 * 1024;
+// Room for the widest output of either program, a kibibyte for each element:
+// flatsag's maxElem element lines of three "%9.2f" values, at most 953
+// characters a line, or hangsag's two rows of maxElem "%7.3f" values, at most
+// 630 characters an element. Each program checks at compile time that its
+// own widest output fits.
+constexpr std::size_t outputCapacity = 1024 * static_cast<std::size_t>(maxElem);
 
 struct OutputBuffer {
     char text[outputCapacity];

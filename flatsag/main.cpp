@@ -5,11 +5,12 @@
 
 #include "bow_shape.h"
 #include "output_buffer.h"
+#include "program_texts.h"
 #include "read_arguments.h"
 #include "turn_sine_cosine.h"
 
-// The widest list: the count line, then 64 lines of eleven spaces and three
-// values of any finite size with their separators.
+// The widest list: the count line, then maxElem lines of eleven spaces and
+// three values of any finite size with their separators.
 static_assert(maxIntChars + 1 + maxElem * (11 + 3 * (1 + maxFixedChars(2))) <= outputCapacity,
               "the output buffer holds the widest position list");
 
@@ -19,21 +20,7 @@ int main(int argc, char* argv[])
     const double pi = 4 * std::atan(1.0);
 
     if (argc < 7) {
-        std::fputs(" flatsag nElem Y0 depth dr bearing bow\n"
-                   " flatsag  27 0. 213. 7.89125 34.5 15.\n"
-                   "   where \n"
-                   "        nElem = number of elements\n"
-                   "           Y0 = Y axis coordinate of first element (m)\n"
-                   "           Z0 = Depth of horizontal array (m)\n"
-                   "           dr = distance between each element (m)\n"
-                   "         bearing = bearing of array (clockwise from North)\n"
-                   "          bow = bow of array at midpoint (m) \n"
-                   "          \n"
-                   "   output:       \n"
-                   "          array element positions are output in the \n"
-                   "          format expected by brinefold.  first number of elements\n"
-                   "          then xyz coordinates for each element \n",
-                   stdout);
+        std::fputs(FLATSAG_USAGE, stdout);
         return 1;
     }
 
@@ -46,7 +33,7 @@ int main(int argc, char* argv[])
     const double theta = (bearing * pi) / 180;
 
     if (nElem > maxElem) {
-        std::fputs(" flatsag limited to 64 elements\n", stdout);
+        std::fputs(FLATSAG_LIMIT, stdout);
         return 1;
     }
 
@@ -54,13 +41,13 @@ int main(int argc, char* argv[])
     // than print them into it.
     if (!(std::isfinite(Y0) && std::isfinite(depth) && std::isfinite(dr) &&
           std::isfinite(bearing) && std::isfinite(bow))) {
-        std::fputs(" flatsag arguments out of range\n", stdout);
+        std::fputs(FLATSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
 
     BowShape shape = computeBowShape(nElem, dr, bow);
     if (shape.tooLarge) {
-        std::fputs(" flatsag bow too large for array\n", stdout);
+        std::fputs(FLATSAG_TOO_LARGE, stdout);
         return 1;
     }
 
@@ -83,7 +70,7 @@ int main(int argc, char* argv[])
     // Finite arguments can still overflow in a square or a product, or ask
     // for a turn this platform cannot compute faithfully.
     if (!(allFinite(x, nElem) && allFinite(y, nElem))) {
-        std::fputs(" flatsag arguments out of range\n", stdout);
+        std::fputs(FLATSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
 

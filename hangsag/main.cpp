@@ -5,11 +5,12 @@
 
 #include "bow_shape.h"
 #include "output_buffer.h"
+#include "program_texts.h"
 #include "read_arguments.h"
 #include "turn_sine_cosine.h"
 
-// The widest rows: each is one space and the count, then 64 values of any
-// finite size each after one space, then a newline.
+// The widest rows: each is one space and the count, then maxElem values of
+// any finite size each after one space, then a newline.
 static_assert(2 * (1 + maxIntChars + maxElem * (1 + maxFixedChars(3)) + 1) <= outputCapacity,
               "the output buffer holds the widest depth and range rows");
 
@@ -19,15 +20,7 @@ int main(int argc, char* argv[])
     const double pi = 4 * std::atan(1.0);
 
     if (argc < 6) {
-        std::fputs(" hangsag nElem Z0 dr tilt bow\n"
-                   " hangsag  21 100. 5.62475 5.0 10.\n"
-                   "   where \n"
-                   "        nElem = number of elements\n"
-                   "           Z0 = depth of first element (m)\n"
-                   "           dr = distance between each element (m)\n"
-                   "         tilt = tilt of array (degrees)\n"
-                   "          bow = bow of array at midpoint (m) \n",
-                   stdout);
+        std::fputs(HANGSAG_USAGE, stdout);
         return 1;
     }
 
@@ -39,20 +32,20 @@ int main(int argc, char* argv[])
     const double phi = (tilt * pi) / 180;
 
     if (nElem > maxElem) {
-        std::fputs(" hangsag limited to 64 elements\n", stdout);
+        std::fputs(HANGSAG_LIMIT, stdout);
         return 1;
     }
 
     // Refuse "nan" and "inf" rather than print them.
     if (!(std::isfinite(Z0) && std::isfinite(dr) && std::isfinite(tilt) &&
           std::isfinite(bow))) {
-        std::fputs(" hangsag arguments out of range\n", stdout);
+        std::fputs(HANGSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
 
     const BowShape shape = computeBowShape(nElem, dr, bow);
     if (shape.tooLarge) {
-        std::fputs(" hangsag bow too large for array\n", stdout);
+        std::fputs(HANGSAG_TOO_LARGE, stdout);
         return 1;
     }
 
@@ -71,7 +64,7 @@ int main(int argc, char* argv[])
     // Finite arguments can still overflow in a square or a product, or ask
     // for a turn this platform cannot compute faithfully.
     if (!(allFinite(range, nElem) && allFinite(depth, nElem))) {
-        std::fputs(" hangsag arguments out of range\n", stdout);
+        std::fputs(HANGSAG_OUT_OF_RANGE, stdout);
         return 1;
     }
 

@@ -9,7 +9,14 @@
 #define SHAPE_BOW_SHAPE_H
 
 // Element capacity of a BowShape; callers refuse larger counts before calling.
-constexpr int maxElem = 64;
+// The number is written once, here, as a macro that C reads too: the
+// programs' limit message spells it (cli/program_texts.h), and the C
+// start-up floors in bench/ size their arrays with it. C sees only the macro.
+#define SAG_MAX_ELEM 64
+
+#ifdef __cplusplus
+
+constexpr int maxElem = SAG_MAX_ELEM;
 
 struct BowShape {
     int nElem;              // the count passed in
@@ -32,5 +39,7 @@ struct BowShape {
 // ends of the chord are 0, and a smaller bow moves neither element from its
 // nominal e * dr, also where bow^2 underflows.
 BowShape computeBowShape(int nElem, double dr, double bow);
+
+#endif
 
 #endif

@@ -323,12 +323,12 @@ TEST_P(BowShapeBound, FitsUpToTheLargestBowAndNoFurther)
 }
 
 // For dr 10: 7.071 for two elements, 10 for three, 13.33 for five, 67.6 for
-// 27 and 160.04 for 64.
+// 27 and, at the limit, 10 (maxElem - 1)^2 / (4 (maxElem - 2)), 160.04 for 64.
 INSTANTIATE_TEST_SUITE_P(Counts, BowShapeBound,
                          testing::Values(BoundCase{2, 10}, BoundCase{3, 10}, BoundCase{3, -10},
                                          BoundCase{4, 1}, BoundCase{5, 10}, BoundCase{27, 10},
-                                         BoundCase{27, -7.89125}, BoundCase{64, 10},
-                                         BoundCase{64, 1e-150},
+                                         BoundCase{27, -7.89125}, BoundCase{maxElem, 10},
+                                         BoundCase{maxElem, 1e-150},
                                          // bow^2 subnormal, with too few
                                          // digits left at 1e-160, then 0: the
                                          // chord cannot tell, the bow's size can.
@@ -405,7 +405,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A bow vast against a tiny spacing: the chord, -7.1e231, is finite,
         // but its ratio to the span of 2.8e-246 overflows to -inf.
         TooLargeCase{"ChordRatioOverflows", 29, 1e-247, 1e-7},
-        TooLargeCase{"FarTooLarge", 64, 1, 1000},
+        // The most elements at dr 1 take a bow of about maxElem / 4 (16 for
+        // 64); a thousand times maxElem is far beyond it.
+        TooLargeCase{"FarTooLargeAtTheLimit", maxElem, 1, 1000.0 * maxElem},
         // A bow 100,000 times a tiny spacing: dr^2 and the rise squared both
         // underflow to 0, so only the rise itself shows it does not fit.
         TooLargeCase{"TinySpacingFarLargerBow", 3, 1e-170, 1e-165},
@@ -473,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1e200 squared is 1e400; 1e155 squared 1e310.
         TooLargeCase{"ThreeElements", 3, 1, 1e200},
         TooLargeCase{"ThreeElementsNegative", 3, -1, -1e200},
-        TooLargeCase{"SixtyFourElementsTinySpacing", 64, 1e-300, 1e155},
+        TooLargeCase{"AtTheLimitTinySpacing", maxElem, 1e-300, 1e155},
         TooLargeCase{"TwoElements", 2, 1, 1e200},
         // A bow 1e-100 of the span, well within the bound.
         TooLargeCase{"TwoElementsWithinTheBound", 2, 1e300, 1e200}),

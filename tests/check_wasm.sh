@@ -89,6 +89,11 @@ if [ "$step" = build ]; then
     exit
 fi
 
+# The element limit, from the native flatsag: the runs below go up to it.
+# shellcheck source=tests/element_limit.sh
+. "$here/element_limit.sh"
+max_elem=$(element_limit "$native_flatsag") || { echo "FAILED: the native flatsag tells no element limit"; exit 1; }
+
 if ! bash "$here/compare_runs.sh" --names native WebAssembly --jobs 4 "$lists" "$native_flatsag" "$native_hangsag" \
         "$prefix/bin/flatsag" "$prefix/bin/hangsag" >"$work/differences"; then
     fail "the programs under Node print otherwise:"
@@ -106,8 +111,9 @@ done
 
 # No SIGPIPE under Node: a pipe whose reader has gone fails the write, and so
 # does a full disk; the program exits 1, with nothing on standard error. The
-# reader, true, is gone long before Node has started the program.
-"$prefix/bin/flatsag" 64 0 213 7.89125 34.5 15 2>"$work/err" </dev/null | true
+# reader, true, is gone long before Node has started the program, which
+# writes the most it can, the list of as many elements as it lays out.
+"$prefix/bin/flatsag" "$max_elem" 0 213 7.89125 34.5 15 2>"$work/err" </dev/null | true
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
     fail "flatsag to a pipe whose reader has gone: exit status $status, expected 1: $(head -c 300 "$work/err")"
@@ -129,8 +135,9 @@ fi
 # /dev/null, for reading and writing, in its place before the runner
 # starts, and nothing tells that from the others, so it exits 0 where the
 # native program exits 1. Each way runs two lists that succeed (exit status
-# 0) and one that is refused, nElem 65, above 64 (exit status 1, from the
-# README's table): the status comes from the program, not from the runner.
+# 0) and one that is refused, one element more than the limit (exit status
+# 1, from the README's table): the status comes from the program, not from
+# the runner.
 discard() {
     local way=$1
     shift
@@ -152,7 +159,7 @@ discard() {
     esac
 }
 for way in 'closed (>&-)' '>/dev/null' '1<>/dev/null' "Node's stdio 'ignore'" '/dev/null opened O_RDWR, dup2 onto 1'; do
-    for run in '0 flatsag 3 0 0 1 0 0' '0 hangsag 5 10 2 0 0' '1 flatsag 65 0 0 1 0 0'; do
+    for run in '0 flatsag 3 0 0 1 0 0' '0 hangsag 5 10 2 0 0' "1 flatsag $((max_elem + 1)) 0 0 1 0 0"; do
         read -r -a words <<<"$run"
         discard "$way" "$prefix/bin/${words[1]}" "${words[@]:2}" 2>"$work/err" </dev/null
         status=$?

@@ -40,6 +40,10 @@ fail() {
     echo "FAILED: $*"
     failures=$((failures + 1))
 }
+# The element limit, from the native flatsag: a run below goes up to it.
+# shellcheck source=tests/element_limit.sh
+. "$here/element_limit.sh"
+max_elem=$(element_limit "$native_flatsag") || { echo "FAILED: the native flatsag tells no element limit"; exit 1; }
 
 # The reader's unit tests, built beside the two builds below. GoogleTest
 # needs one header more with mingw-w64's win32 threads, which
@@ -221,14 +225,18 @@ expect() {
     fi
 }
 nl=$'\n'
+# The message of a refused turn is the programs' own for an argument out of
+# range, as the native programs print it for a NaN.
+flatsag_out_of_range=$("$native_flatsag" 3 nan 50 10 0 2; echo .) flatsag_out_of_range=${flatsag_out_of_range%.}
+hangsag_out_of_range=$("$native_hangsag" 3 nan 10 0 2; echo .) hangsag_out_of_range=${hangsag_out_of_range%.}
 read -r limit below < <("$angle_limit")
 if ! grep -qE "^flatsag ([^ ]+ ){4}$below " "$lists" || ! grep -qE "^hangsag ([^ ]+ ){3}-$below " "$lists"; then
     fail "$lists lacks a flatsag bearing $below or a hangsag tilt -$below, the turns just below the limit"
 fi
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 "$limit" 0
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 2 0 0 1 "-$limit" 0
-expect " hangsag arguments out of range$nl" 1 "$hangsag" 2 0 1 "$limit" 0
-expect " flatsag arguments out of range$nl" 1 "$flatsag" 3 0 0 1 1e30 0
+expect "$flatsag_out_of_range" 1 "$flatsag" 2 0 0 1 "$limit" 0
+expect "$flatsag_out_of_range" 1 "$flatsag" 2 0 0 1 "-$limit" 0
+expect "$hangsag_out_of_range" 1 "$hangsag" 2 0 1 "$limit" 0
+expect "$flatsag_out_of_range" 1 "$flatsag" 3 0 0 1 1e30 0
 # With no elements there is nothing to turn.
 expect " 0$nl" 0 "$flatsag" 0 0 0 1 1e30 0
 
@@ -245,8 +253,9 @@ fi
 
 # There is no SIGPIPE: writing to a pipe whose reader has gone fails, and the
 # program exits 1, with nothing on standard error. The reader, true, is gone
-# long before Wine has started the program.
-"$wine" "$flatsag" 64 0 213 7.89125 34.5 15 2>"$work/err" </dev/null | true
+# long before Wine has started the program, which writes the most it can,
+# the list of as many elements as it lays out.
+"$wine" "$flatsag" "$max_elem" 0 213 7.89125 34.5 15 2>"$work/err" </dev/null | true
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 1 ] || [ -s "$work/err" ]; then
     fail "flatsag.exe to a pipe whose reader has gone: exit status $status, expected 1"

@@ -9,15 +9,22 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "bow_shape.h"
 #include "program_texts.h"
 #include "run_program.h"
 
 namespace {
 
-const char* const usage = flatsagTexts.usage;
-const char* const limit = flatsagTexts.limit;
-const char* const tooLarge = flatsagTexts.tooLarge;
-const char* const outOfRange = flatsagTexts.outOfRange;
+// The texts, as the program prints them; program_texts_test.cpp checks them
+// by the forms they must have.
+const char* const usage = FLATSAG_USAGE;
+const char* const limit = FLATSAG_LIMIT;
+const char* const tooLarge = FLATSAG_TOO_LARGE;
+const char* const outOfRange = FLATSAG_OUT_OF_RANGE;
+
+// The largest count laid out, maxElem, and the first one refused.
+const std::string atTheLimit = std::to_string(maxElem);
+const std::string aboveTheLimit = std::to_string(maxElem + 1);
 
 class Flatsag : public testing::TestWithParam<ProgramCase> {};
 
@@ -178,8 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "                0.00     19.60     50.00\n",
                     0},
         // A spacing of -0 keeps every element at its nominal along e * -0 = -0.
-        ProgramCase{"SixtyFourElementsNegativeZeroSpacing", splitArgs("64 -0 5 -0 180 0"),
-                    "64\n" + repeated("                0.00      0.00      5.00\n", 64), 0},
+        ProgramCase{"AtTheLimitNegativeZeroSpacing", splitArgs(atTheLimit + " -0 5 -0 180 0"),
+                    rightAligned(atTheLimit, 2) + "\n" +
+                        repeated("                0.00      0.00      5.00\n", maxElem),
+                    0},
         // Two elements: a bow below |dr| / sqrt(2) = 7.0711 leaves a chord, of
         // 10 - 2 * 7.07^2 / 10 = 0.00302, whose ends have offset 0 (-0 for a
         // negative bow); the respacing puts the second element |dr| from the
@@ -307,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                     " 0\n", 0},
         ProgramCase{"NegativeCount", splitArgs("-3 5 50 10 0 2"), "-3\n", 0},
         ProgramCase{"CountWithoutDigits", splitArgs("many 5 50 10 0 2"), " 0\n", 0},
-        ProgramCase{"AboveLimit", splitArgs("65 0 10 1 0 0"), limit, 1},
+        ProgramCase{"AboveLimit", splitArgs(aboveTheLimit + " 0 10 1 0 0"), limit, 1},
         // atoi would wrap these counts to 1 and to -1.
         ProgramCase{"CountAbove32Bits", splitArgs("4294967297 0 0 1 0 0"), limit, 1},
         ProgramCase{"CountFarAbove", splitArgs("99999999999999999999999 0 0 1 0 0"), limit, 1},
@@ -359,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"MinusInfBearing", splitArgs("3 0 50 10 -inf 2"), outOfRange, 1},
         ProgramCase{"NanBow", splitArgs("3 0 50 10 0 NAN"), outOfRange, 1},
         ProgramCase{"NonFiniteWithZeroCount", splitArgs("0 0 50 10 0 inf"), outOfRange, 1},
-        ProgramCase{"LimitBeforeNonFinite", splitArgs("65 nan 50 10 0 2"), limit, 1},
+        ProgramCase{"LimitBeforeNonFinite", splitArgs(aboveTheLimit + " nan 50 10 0 2"), limit, 1},
         // dr^2 overflows, and so does bearing * pi.
         ProgramCase{"SquareOverflows", splitArgs("2 0 0 1e200 0 0"), outOfRange, 1},
         ProgramCase{"BearingOverflows", splitArgs("2 0 0 1 1e308 0"), outOfRange, 1}),
@@ -372,29 +381,30 @@ TEST(FlatsagLargestBow, ReadmeTableHoldsOnBothSides)
                           [](const std::string& n, const std::string& bow) { return n + " 0 0 1 0 " + bow; });
 }
 
-// A straight array of 64 elements at bearing 0 and Y0 0 lies on the y axis at
-// y = e * dr.
-TEST(FlatsagLimit, SixtyFourElementsAccepted)
+// A straight array of maxElem elements, the most there can be, at bearing 0
+// and Y0 0 lies on the y axis at y = e * dr.
+TEST(FlatsagLimit, AtTheLimitAccepted)
 {
-    std::string expected = "64\n";
-    for (int e = 0; e < 64; ++e) {
-        std::string y = std::to_string(e) + ".00";
-        expected += "                0.00 " + std::string(9 - y.size(), ' ') + y + "     10.00\n";
+    std::string expected = rightAligned(atTheLimit, 2) + "\n";
+    for (int e = 0; e < maxElem; ++e) {
+        expected += "                0.00 " + rightAligned(std::to_string(e) + ".00", 9) + "     10.00\n";
     }
-    expectRun(FLATSAG_PATH, {"SixtyFour", splitArgs("64 0 10 1 0 0"), expected, 0});
+    expectRun(FLATSAG_PATH, {"AtTheLimit", splitArgs(atTheLimit + " 0 10 1 0 0"), expected, 0});
 }
 
-// The widest list there can be, written whole: 64 lines whose y and z are
-// the largest negative double. With dr 0 and no bow every element sits at Y0.
+// The widest list there can be, written whole: maxElem lines whose y and z
+// are the largest negative double. With dr 0 and no bow every element sits
+// at Y0.
 TEST(FlatsagLimit, WidestListWrittenWhole)
 {
     const std::string huge = std::string("-") + largestDouble + ".00";
-    std::string expected = "64\n";
-    for (int e = 0; e < 64; ++e) {
+    std::string expected = rightAligned(atTheLimit, 2) + "\n";
+    for (int e = 0; e < maxElem; ++e) {
         expected += "                0.00 " + huge + " " + huge + "\n";
     }
-    expectRun(FLATSAG_PATH, {"Widest", splitArgs("64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"),
-                             expected, 0});
+    expectRun(FLATSAG_PATH,
+              {"Widest", splitArgs(atTheLimit + " -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"),
+               expected, 0});
 }
 
 // A program that cannot be started is reported with the reason, not only

@@ -8,15 +8,33 @@
 
 #include <gtest/gtest.h>
 
+#include "bow_shape.h"
 #include "program_texts.h"
 #include "run_program.h"
 
 namespace {
 
-const char* const usage = hangsagTexts.usage;
-const char* const limit = hangsagTexts.limit;
-const char* const tooLarge = hangsagTexts.tooLarge;
-const char* const outOfRange = hangsagTexts.outOfRange;
+// The texts, as the program prints them; program_texts_test.cpp checks them
+// by the forms they must have.
+const char* const usage = HANGSAG_USAGE;
+const char* const limit = HANGSAG_LIMIT;
+const char* const tooLarge = HANGSAG_TOO_LARGE;
+const char* const outOfRange = HANGSAG_OUT_OF_RANGE;
+
+// The largest count laid out, maxElem, and the first one refused.
+const std::string atTheLimit = std::to_string(maxElem);
+const std::string aboveTheLimit = std::to_string(maxElem + 1);
+
+// maxElem elements dr 10 apart take a bow up to 10 (n - 1)^2 / (4 (n - 2)),
+// 10 * 63^2 / (4 * 62) = 160.04 for 64: this is that bound plus 0.01, to two
+// decimals (160.05 for 64), a bow beyond it.
+std::string bowBeyondTheBoundAtTheLimit()
+{
+    const double n = maxElem;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", 10 * (n - 1) * (n - 1) / (4 * (n - 2)) + 0.01);
+    return text;
+}
 
 class Hangsag : public testing::TestWithParam<ProgramCase> {};
 
@@ -106,8 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A spacing of -0 keeps every element at its nominal along e * -0 =
         // -0. At tilt 0 the depth is 1 * -0 + -0 * +0 = -0, and Z0 -0 keeps
         // it; the range is +0 * -0 + 1 * +0 = +0.
-        ProgramCase{"SixtyFourElementsNegativeZeroSpacing", splitArgs("64 -0 -0 0 0"),
-                    " 64" + repeated("  -0.000", 64) + "\n 64" + repeated(" 000.000", 64) + "\n", 0},
+        ProgramCase{"AtTheLimitNegativeZeroSpacing", splitArgs(atTheLimit + " -0 -0 0 0"),
+                    " " + rightAligned(atTheLimit, 2) + repeated("  -0.000", maxElem) + "\n " +
+                        rightAligned(atTheLimit, 2) + repeated(" 000.000", maxElem) + "\n",
+                    0},
         // Two elements: a bow below |dr| / sqrt(2) = 7.0711 leaves a chord, of
         // 10 - 2 * 7.07^2 / 10 = 0.00302, whose ends have offset 0 (-0 for a
         // negative bow); the respacing puts the second element |dr| from the
@@ -222,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"ZeroCountWhereTheChordWouldBeZero", splitArgs("0 0 -3.181980515339464 0 2.25"),
                     "  0\n  0\n", 0},
         ProgramCase{"NegativeCount", splitArgs("-3 10 2 0 0"), " -3\n -3\n", 0},
-        ProgramCase{"AboveLimit", splitArgs("65 0 1 0 0"), limit, 1},
+        ProgramCase{"AboveLimit", splitArgs(aboveTheLimit + " 0 1 0 0"), limit, 1},
         // atoi would wrap these counts to 1 and to -1.
         ProgramCase{"CountAbove32Bits", splitArgs("4294967297 0 1 0 0"), limit, 1},
         ProgramCase{"CountBelow32Bits", splitArgs("-4294967297 0 1 0 0"),
@@ -236,15 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "  3 000.000 000.000 000.000\n",
                     0},
         ProgramCase{"RiseAboveSpacing", splitArgs("3 0 10 0 10.01"), tooLarge, 1},
-        // 64 elements take a bow up to 10 * 63^2 / (4 * 62) = 160.04.
-        ProgramCase{"SixtyFourElementsBowBeyondTheBound", splitArgs("64 0 10 0 160.05"), tooLarge, 1},
+        ProgramCase{"AtTheLimitBowBeyondTheBound",
+                    splitArgs(atTheLimit + " 0 10 0 " + bowBeyondTheBoundAtTheLimit()), tooLarge, 1},
         ProgramCase{"ZeroChord", splitArgs("3 0 1.590990257669732 0 2.25"), tooLarge, 1},
         ProgramCase{"NanZ0", splitArgs("3 nan 10 0 2"), outOfRange, 1},
         ProgramCase{"InfSpacing", splitArgs("3 0 inf 0 2"), outOfRange, 1},
         ProgramCase{"MinusInfTilt", splitArgs("3 0 10 -inf 2"), outOfRange, 1},
         ProgramCase{"HugeBow", splitArgs("3 0 10 0 1e999"), outOfRange, 1},
         ProgramCase{"NonFiniteWithZeroCount", splitArgs("0 nan 10 0 0"), outOfRange, 1},
-        ProgramCase{"LimitBeforeNonFinite", splitArgs("65 nan 10 0 2"), limit, 1},
+        ProgramCase{"LimitBeforeNonFinite", splitArgs(aboveTheLimit + " nan 10 0 2"), limit, 1},
         // dr^2 overflows, and so does tilt * pi.
         ProgramCase{"SquareOverflows", splitArgs("2 0 1e200 0 0"), outOfRange, 1},
         ProgramCase{"TiltOverflows", splitArgs("2 0 1 1e308 0"), outOfRange, 1}),
@@ -273,31 +293,30 @@ TEST(HangsagSquareRoot, IsPowOfOneHalf)
     EXPECT_EQ(ranges[2 + 39], "-12465861186.701") << README_PATH << " says so";
 }
 
-// A straight array of 64 elements at tilt 0 hangs at depths Z0 + e * dr, all
-// at range 0.
-TEST(HangsagLimit, SixtyFourElementsAccepted)
+// A straight array of maxElem elements, the most there can be, at tilt 0
+// hangs at depths Z0 + e * dr, all at range 0.
+TEST(HangsagLimit, AtTheLimitAccepted)
 {
-    std::string depths = " 64";
-    std::string ranges = " 64";
-    for (int e = 0; e < 64; ++e) {
-        const std::string depth = std::to_string(e) + ".000";
-        depths += " " + std::string(7 - depth.size(), ' ') + depth;
+    std::string depths = " " + rightAligned(atTheLimit, 2);
+    std::string ranges = " " + rightAligned(atTheLimit, 2);
+    for (int e = 0; e < maxElem; ++e) {
+        depths += " " + rightAligned(std::to_string(e) + ".000", 7);
         ranges += " 000.000";
     }
-    expectRun(HANGSAG_PATH, {"SixtyFour", splitArgs("64 0 1 0 0"), depths + "\n" + ranges + "\n", 0});
+    expectRun(HANGSAG_PATH, {"AtTheLimit", splitArgs(atTheLimit + " 0 1 0 0"), depths + "\n" + ranges + "\n", 0});
 }
 
 // The widest depth row there can be, written whole: with dr 0 and no bow all
-// 64 elements hang at Z0, the largest negative double.
+// maxElem elements hang at Z0, the largest negative double.
 TEST(HangsagLimit, WidestRowsWrittenWhole)
 {
-    std::string depths = " 64";
-    std::string ranges = " 64";
-    for (int e = 0; e < 64; ++e) {
+    std::string depths = " " + rightAligned(atTheLimit, 2);
+    std::string ranges = " " + rightAligned(atTheLimit, 2);
+    for (int e = 0; e < maxElem; ++e) {
         depths += std::string(" -") + largestDouble + ".000";
         ranges += " 000.000";
     }
-    expectRun(HANGSAG_PATH, {"Widest", splitArgs("64 -1.7976931348623157e308 0 0 0"),
+    expectRun(HANGSAG_PATH, {"Widest", splitArgs(atTheLimit + " -1.7976931348623157e308 0 0 0"),
                              depths + "\n" + ranges + "\n", 0});
 }
 

@@ -13,21 +13,32 @@
 
 #include <gtest/gtest.h>
 
+#include "bow_shape.h"
 #include "program_texts.h"
 #include "run_program.h"
 
 namespace {
 
+// The texts each program may end with other than its results.
+struct ProgramTexts {
+    const char* usage;
+    const char* limit;
+    const char* tooLarge;
+    const char* outOfRange;
+};
+
 // Texts that stress the readers: the limits of a double and of a 32-bit
-// integer, non-finite spellings, signs alone, hexadecimal and exponent forms.
-const char* const edgeTokens[] = {
+// integer, non-finite spellings, signs alone, hexadecimal and exponent forms,
+// and the element limit, with leading zeros too, and the first count above it.
+const std::string edgeTokens[] = {
     "", " ", "+", "-", ".", "-.", "e", "0x", "0x1p3", "-0x1.8p1", "0X10", "0x.8", "1e", "1e+",
     "1e308", "-1e308", "1e309", "1e999", "-1e999", "4.9e-324", "1e-320", "2.2250738585072014e-308",
     "1.7976931348623157e308", "-1.7976931348623157e308", "8.98846567431158e307",
     "nan", "-nan", "NaN(123)", "inf", "-inf", "INF", "infinity", "-Infinity",
     "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296", "4294967297",
     "9223372036854775807", "9223372036854775808", "-9223372036854775809",
-    "99999999999999999999999999", "0", "-0", "+0", "00000000000000000000064", "64", "65", "-1",
+    "99999999999999999999999999", "0", "-0", "+0", std::string(20, '0') + std::to_string(maxElem),
+    std::to_string(maxElem), std::to_string(maxElem + 1), "-1",
     "1", "2", " 3", "\t5", "3abc", "1,5", "1.5.5", "--1", "+-1", "0.5e1x",
 };
 
@@ -66,7 +77,7 @@ std::string token(std::mt19937& rng, bool isCount)
         return randomText(rng);
     }
     if (isCount) {
-        return pick(rng, -3, 70);
+        return pick(rng, -3, maxElem + 6);
     }
     return plainNumber(rng);
 }
@@ -297,8 +308,12 @@ TEST_P(HostileInput, EveryRunEndsInADocumentedWay)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, HostileInput,
-    testing::Values(Target{"flatsag", FLATSAG_PATH, 6, flatsagTexts, isPositionList},
-                    Target{"hangsag", HANGSAG_PATH, 5, hangsagTexts, isDepthAndRangeRows}),
+    testing::Values(Target{"flatsag", FLATSAG_PATH, 6,
+                           {FLATSAG_USAGE, FLATSAG_LIMIT, FLATSAG_TOO_LARGE, FLATSAG_OUT_OF_RANGE},
+                           isPositionList},
+                    Target{"hangsag", HANGSAG_PATH, 5,
+                           {HANGSAG_USAGE, HANGSAG_LIMIT, HANGSAG_TOO_LARGE, HANGSAG_OUT_OF_RANGE},
+                           isDepthAndRangeRows}),
     [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

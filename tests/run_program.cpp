@@ -208,6 +208,11 @@ std::string repeated(const std::string& text, int times)
     return all;
 }
 
+std::string rightAligned(const std::string& text, size_t width)
+{
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
 void PrintTo(const ProgramCase& c, std::ostream* os)
 {
     *os << c.name;

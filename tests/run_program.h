@@ -36,6 +36,18 @@ std::vector<std::string> splitArgs(const std::string& line);
 // text, times times over: the expected lines of a long run.
 std::string repeated(const std::string& text, int times);
 
+// text right-aligned in width columns, as printf's "%*s" puts it: the
+// expected fields of a run whose count or values are worked out in a loop.
+std::string rightAligned(const std::string& text, size_t width);
+
+// The largest double, (2 - 2^-52) * 2^1023, written out in full: the widest
+// number either program can print.
+inline constexpr const char* largestDouble =
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+    "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+    "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+    "168738177180919299881250404026184124858368";
+
 // One run of a program and what it must do: print out exactly, exit with
 // status, and write nothing to standard error.
 struct ProgramCase {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bow_shape.h"
 #include "run_program.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 struct WriteFailureCase {
     const char* name;
     const char* path;
-    const char* args;
+    std::string args;
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* os)
@@ -35,8 +36,10 @@ TEST_P(WriteFailure, ExitsOneWithNothingOnStandardError)
 INSTANTIATE_TEST_SUITE_P(
     Programs, WriteFailure,
     testing::Values(WriteFailureCase{"flatsag", FLATSAG_PATH, "3 5 50 10 0 2"},
+                    // The most elements, each line as wide as a line can be.
                     WriteFailureCase{"flatsagWidest", FLATSAG_PATH,
-                                     "64 -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"},
+                                     std::to_string(maxElem) +
+                                         " -1.7976931348623157e308 -1.7976931348623157e308 0 0 0"},
                     WriteFailureCase{"hangsag", HANGSAG_PATH, "5 10 2 0 0"}),
     [](const testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
 

@@ -77,7 +77,9 @@ expect_output "first_lines, as many" $'1\n2' bash -c "seq 2 | (source '$function
 expect_output "first_lines, fewer" $'1\n2' bash -c "seq 2 | (source '$functions'; first_lines 5)"
 
 # A document of blocks whose ids are prefixes of each other, a text block
-# marked like the shell block of its id, and an indented block.
+# marked like the shell block of its id, and an indented block (the reader
+# itself, tests/doc_blocks.awk, has a test of its own: these are what CI
+# asks of it).
 doc=$work/planted.md
 cat >"$doc" <<'EOF'
 # A heading
@@ -105,11 +107,8 @@ echo skipped
 ```
 EOF
 expect_output "doc_block, shell, an id with a longer one beside it" "echo docs" doc_block "$doc" docs sh
-expect_output "doc_block, shell, the longer id" "echo docs-x" doc_block "$doc" docs-x sh
 expect_output "doc_block, any block of the id" $'echo docs\ntext that must never run' doc_block "$doc" docs
 expect_output "doc_block, text only" "text that must never run" doc_block "$doc" docs text
-expect_output "doc_block, indented" "echo indented" doc_block "$doc" indented sh
-expect_output "doc_block, no such id" "" doc_block "$doc" doc sh
 expect_output "block_marks, shell blocks only" \
     $'3\tci=run id=docs\n7\tci=run id=docs-x\n17\tci=home id=indented\n21\tci=skip reason="needs a ship"' \
     block_marks "$doc"

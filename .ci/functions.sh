@@ -114,6 +114,14 @@ prerequisites() {
     echo "${packages// /,}"
 }
 
+# What the git work tree $1 holds, against its last commit: every file
+# added, removed or changed, and the changes themselves, so that a file
+# changed again shows too.
+tree_state() {
+    git -C "$1" status --porcelain=v1 --untracked-files=all
+    git -C "$1" diff --binary HEAD | cksum
+}
+
 # Whether the file $2 holds the lines of the file $1, one after another,
 # each as it stands.
 shows_lines() {

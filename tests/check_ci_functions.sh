@@ -178,5 +178,30 @@ if shows_lines "$work/nothing" "$work/between"; then
     failures=$((failures + 1))
 fi
 
+# tree_state: a work tree's state changes with a file changed, added or
+# changed again, and comes back with the file.
+if command -v git >/dev/null; then
+    repository=$work/repository
+    git init -q "$repository"
+    echo one >"$repository/tracked"
+    git -C "$repository" add tracked
+    git -C "$repository" -c user.name=ci -c user.email=ci@sagtools.invalid commit -qm one
+    states=()
+    for change in "" "echo two >tracked" "echo three >tracked" "echo one >tracked" ": >untracked"; do
+        (cd "$repository" && eval "$change")
+        states+=("$(tree_state "$repository")")
+    done
+    for pair in "0 1 differ" "1 2 differ" "0 3 same" "3 4 differ"; do
+        read -r a b want <<<"$pair"
+        cases=$((cases + 1))
+        got=differ
+        [ "${states[a]}" != "${states[b]}" ] || got=same
+        if [ "$got" != "$want" ]; then
+            echo "FAILED: tree_state: states $a and $b $got, expected they $want"
+            failures=$((failures + 1))
+        fi
+    done
+fi
+
 echo "$cases cases of .ci/functions.sh, $failures failed"
 [ "$cases" -gt 0 ] && [ "$failures" -eq 0 ]

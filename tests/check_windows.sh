@@ -93,8 +93,10 @@ for file in CHANGELOG.md LICENSE; do
     cmp -s "$work/release/$name/$file" "$source_dir/$file" || fail "$name.zip: $file is not the source tree's"
 done
 guide=$work/release/$name/README.txt
-sed "s/@PROJECT_VERSION@/$version/g" "$source_dir/packaging/README-windows.txt" | cmp -s - "$guide" ||
-    fail "$name.zip: README.txt is not packaging/README-windows.txt for $version"
+# The guide's lines that mark what the docs target writes are left out.
+sed -e "s/@PROJECT_VERSION@/$version/g" -e '/^\[begin generated: .*\]$/d' -e '/^\[end generated\]$/d' \
+    "$source_dir/packaging/README-windows.txt" | cmp -s - "$guide" ||
+    fail "$name.zip: README.txt is not packaging/README-windows.txt for $version, without its marks"
 # The guide names no file the zip lacks, but those its own commands write.
 while read -r file; do
     if [[ " ${zipped[*]} $name.zip " != *" $file "* ]] && ! grep -qE "(> *|output ')$file" "$guide"; then

@@ -5,8 +5,9 @@
 # in its block id=docs); the test docs_are_as_the_docs_target_writes_them
 # runs it into a copy and fails on any difference.
 #
-# - The arguments' tables of README.md, the Windows guide and the page's
-#   fields (web/programs.mjs), from docs/arguments.txt.
+# - The arguments' command lines and tables of README.md and the Windows
+#   guide, and the page's fields (web/programs.mjs), from
+#   docs/arguments.txt.
 # - The examples' outputs, from the programs in BIN_DIR: in a fenced block
 #   of a Markdown document, or a man page's .EX block, whose first line
 #   starts "$ ", the lines after each "$ flatsag ..." or "$ hangsag ..."
@@ -87,7 +88,12 @@ arguments_of() {
     awk -F '\t' -v program="$1" '$1 == program && NF == 4 { print $2 "\t" $3 "\t" $4 }' "$arguments"
 }
 
+# The command line, then the table.
 markdown_arguments() {
+    echo '```'
+    echo "$1 $(arguments_of "$1" | cut -f 1 | tr '\n' ' ' | sed 's/ $//')"
+    echo '```'
+    echo
     echo '| argument | unit | meaning |'
     echo '|---|---|---|'
     arguments_of "$1" | awk -F '\t' '{ print "| `" $1 "` | " ($2 == "-" ? "" : $2) " | " $3 " |" }'

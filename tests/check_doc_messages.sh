@@ -10,15 +10,64 @@
 #   bow too large for array"), is a line that program prints, and where a
 #   table row gives it an exit status, the status it exits with;
 # - every line that starts as a usage text does (" flatsag nElem", behind
-#   any indentation) is a line of that program's usage text.
+#   any indentation) is a line of that program's usage text;
+# - every command line between backquotes that names the arguments
+#   ("`flatsag nElem ...`") is the first line of its usage text, without
+#   the space it starts with.
 #
-# A document may quote none (the page's modules and the package's README
-# quote none today), but one of them must. A man page (.1 or .1.in) is read
+# Each document must quote at least one. A man page (.1 or .1.in) is read
 # with roff's escapes undone. Fails naming the document, the line and what
 # it shows.
 #
-#   check_doc_messages.sh LISTS FLATSAG HANGSAG DOC...
+# With --planted WORK, it checks that it finds each stale quote planted in
+# a copy of the first DOC, in WORK, and a document that quotes nothing.
+#
+#   check_doc_messages.sh [--planted WORK] LISTS FLATSAG HANGSAG DOC...
 set -uo pipefail
+if [ "$1" = --planted ]; then
+    planted=$2 lists=$3 flatsag=$4 hangsag=$5 doc=$6
+    rm -rf "$planted"
+    mkdir -p "$planted"
+    # A copy of DOC with a stale quote added on each line after its end,
+    # and what the check must say of that line; and a document that quotes
+    # nothing. The check runs once on both.
+    cp "$doc" "$planted/doc.md"
+    expected=()
+    plant() {
+        printf '%s\n' "$2" >>"$planted/doc.md"
+        expected+=("$1|$planted/doc.md:$(wc -l <"$planted/doc.md"): $3")
+    }
+    plant "a message misspelt" '| 1 | ` flatsag bow too big for array` | a bow too large |' \
+        'shows " flatsag bow too big for array", which flatsag does not print'
+    plant "a message cut short" 'It says ` flatsag bow too large`.' \
+        'shows " flatsag bow too large", which flatsag does not print'
+    plant "a refusal given success" '| 0 | ` hangsag limited to 64 elements` | too many |' \
+        'gives " hangsag limited to 64 elements" the exit status 0, which hangsag does not exit with after it'
+    plant "a usage line reordered" '     flatsag nElem Y0 depth dr bow bearing' \
+        'shows " flatsag nElem Y0 depth dr bow bearing" as flatsag'"'"'s usage text'
+    plant "a command line reordered" 'Run `hangsag nElem Z0 dr bow tilt` for it.' \
+        'shows "hangsag nElem Z0 dr bow tilt" as hangsag'"'"'s command line'
+    echo "Nothing quoted here." >"$planted/empty.md"
+    expected+=("a document that quotes nothing|$planted/empty.md quotes no message, usage text or command line")
+    report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/empty.md" 2>&1)
+    status=$?
+    failures=0
+    [ "$status" -ne 0 ] || { echo "FAILED: the check passed the planted documents"; failures=1; }
+    for case in "${expected[@]}"; do
+        if [[ $report == *"${case#*|}"* ]]; then
+            echo "planted ${case%%|*}: found"
+        else
+            echo "FAILED: planted ${case%%|*}: the check did not say: ${case#*|}"
+            failures=$((failures + 1))
+        fi
+    done
+    # A quote may be found only where planted.
+    others=$(grep -E '^[^ ]+:[0-9]+: ' <<<"$report" | grep -vcF -f <(printf '%s\n' "${expected[@]#*|}"))
+    [ "$others" -eq 0 ] || { echo "FAILED: the check found $others other lines stale"; failures=$((failures + 1)); }
+    [ "$failures" -eq 0 ] || printf 'The check said:\n%s\n' "$report" | sed '2,$s/^/    /'
+    [ "$failures" -eq 0 ]
+    exit
+fi
 lists=$1
 declare -A program=([flatsag]=$2 [hangsag]=$3)
 shift 3
@@ -77,8 +126,22 @@ for doc in "$@"; do
             failures=$((failures + 1))
         fi
     done < <(grep -nE '^ +(flatsag|hangsag) nElem ' "$work/text")
+    # Command lines between backquotes.
+    while IFS= read -r found; do
+        line=${found%%:*} text=${found#*:}
+        text=${text//\`/}
+        name=${text%% *}
+        checked=$((checked + 1))
+        if [ " $text" != "$("${program[$name]}" | head -n 1)" ]; then
+            echo "$doc:$line: shows \"$text\" as $name's command line, which its usage text does not start with"
+            failures=$((failures + 1))
+        fi
+    done < <(grep -noE '`(flatsag|hangsag) nElem[^`]*`' "$work/text")
+    if [ "$checked" -eq 0 ]; then
+        echo "$doc quotes no message, usage text or command line of the programs"
+        failures=$((failures + 1))
+    fi
     echo "$doc: $checked quoted lines checked"
     total=$((total + checked))
 done
-[ "$total" -gt 0 ] || { echo "no document quotes a message or usage line of the programs"; exit 1; }
-[ "$failures" -eq 0 ]
+[ "$total" -gt 0 ] && [ "$failures" -eq 0 ]

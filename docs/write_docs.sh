@@ -27,8 +27,8 @@
 # in Markdown, "// begin generated: NAME" and "// end generated" in
 # JavaScript, '.\" begin generated: NAME' and '.\" end generated' in roff,
 # and "[begin generated: NAME]" and "[end generated]" in the Windows guide,
-# whose mark lines the build leaves out of the zip's README.txt. A region
-# that is missing, or marked twice, stops it.
+# whose mark lines the build leaves out of the zip's README.txt; a mark may
+# be indented. A region that is missing, or marked twice, stops it.
 #
 # Reads the documents from SOURCE_DIR and writes them into OUT_DIR (by
 # default SOURCE_DIR itself, where it writes only a document that changes,
@@ -62,7 +62,9 @@ region() {
     # backslash in them as an escape.
     begin=$begin end=$end content=$content awk '
         BEGIN { begin = ENVIRON["begin"]; end = ENVIRON["end"]; content = ENVIRON["content"] }
-        $0 == begin {
+        # A mark may be indented, as the code around it.
+        { mark = $0; sub(/^ +/, "", mark) }
+        mark == begin {
             found++
             print
             while ((getline line < content) > 0) print line
@@ -70,7 +72,7 @@ region() {
             inside = 1
             next
         }
-        inside && $0 == end { inside = 0 }
+        inside && mark == end { inside = 0 }
         !inside { print }
         END {
             if (found != 1 || inside) exit 1
@@ -123,26 +125,17 @@ guide_arguments() {
     }'
 }
 
-# The page's fields: a unitless argument is the count, read as an integer;
-# the others are reals. The page writes degrees as a sign.
+# The page's fields of program $1: a unitless argument is the count, read
+# as an integer; the others are reals. The page writes degrees as a sign.
 javascript_arguments() {
-    echo "// Each program's arguments, in the order of the command line, with their"
-    echo "// units and meanings: the count, which has no unit, is read as an"
-    echo "// integer, the others as reals."
-    echo "const argumentsOf = {"
-    for program in flatsag hangsag; do
-        echo "    $program: ["
-        arguments_of "$program" | awk -F '\t' -v q="'" '{
-            meaning = $3
-            gsub(/\\/, "\\\\", meaning)
-            gsub(q, "\\" q, meaning)
-            kind = $2 == "-" ? "count" : "real"
-            unit = $2 == "-" ? "" : ($2 == "degrees" ? "°" : $2)
-            print "        { name: " q $1 q ", kind: " q kind q ", unit: " q unit q ", meaning: " q meaning q " },"
-        }'
-        echo "    ],"
-    done
-    echo "};"
+    arguments_of "$1" | awk -F '\t' -v q="'" '{
+        meaning = $3
+        gsub(/\\/, "\\\\", meaning)
+        gsub(q, "\\" q, meaning)
+        kind = $2 == "-" ? "count" : "real"
+        unit = $2 == "-" ? "" : ($2 == "degrees" ? "°" : $2)
+        print "            { name: " q $1 q ", kind: " q kind q ", unit: " q unit q ", meaning: " q meaning q " },"
+    }'
 }
 
 # The table of platforms: the native build, then each file of
@@ -306,7 +299,7 @@ for doc in "${documents[@]}"; do
     README.md)
         for program in flatsag hangsag; do
             markdown_arguments "$program" >"$work/content"
-            markdown_region "arguments of $program, from docs/arguments.txt" "$work/content"
+            markdown_region "arguments of $program (docs/arguments.txt)" "$work/content"
         done
         examples markdown
         quick_start_output
@@ -314,7 +307,7 @@ for doc in "${documents[@]}"; do
         ;;
     CONTRIBUTING.md)
         platforms_table >"$work/content"
-        markdown_region "table of platforms, from cmake/toolchains" "$work/content"
+        markdown_region "table of platforms (cmake/toolchains)" "$work/content"
         versions
         ;;
     node/README.md)
@@ -324,13 +317,15 @@ for doc in "${documents[@]}"; do
     packaging/README-windows.txt)
         for program in flatsag hangsag; do
             guide_arguments "$program" >"$work/content"
-            guide_region "arguments of $program, from docs/arguments.txt" "$work/content"
+            guide_region "arguments of $program (docs/arguments.txt)" "$work/content"
         done
         guide_examples
         ;;
     web/programs.mjs)
-        javascript_arguments >"$work/content"
-        javascript_region "arguments, from docs/arguments.txt" "$work/content"
+        for program in flatsag hangsag; do
+            javascript_arguments "$program" >"$work/content"
+            javascript_region "arguments of $program (docs/arguments.txt)" "$work/content"
+        done
         ;;
     man/*.1.in)
         program=$(basename "$doc" .1.in)
@@ -339,7 +334,7 @@ for doc in "${documents[@]}"; do
         [ "${#formats[@]}" -gt 0 ] || stop "README.md states no printf format after <!-- output format of $program -->"
         for i in "${!formats[@]}"; do
             { echo .EX; roff_text <<<"${formats[i]}"; echo .EE; } >"$work/content"
-            roff_region "format $((i + 1)) of $program's output, from README.md" "$work/content"
+            roff_region "format $((i + 1)) of $program's output (README.md)" "$work/content"
         done
         ! grep -qF ".\\\" begin generated: format $((${#formats[@]} + 1)) of $program's output" "$work/text" ||
             stop "$doc has a region for format $((${#formats[@]} + 1)) of $program's output, which README.md does not state"

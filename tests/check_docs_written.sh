@@ -82,7 +82,7 @@ if [ "$planted" = yes ]; then
     expect "an argument's meaning, in docs/arguments.txt" \
         'packaging/README-windows.txt: is written       tilt     degrees  tilt of the array from the vertical'
     expect "an argument's meaning, in docs/arguments.txt" \
-        "web/programs.mjs: is written         { name: 'tilt', kind: 'real', unit: '°', meaning: 'tilt of the array from the vertical' },"
+        "web/programs.mjs: is written             { name: 'tilt', kind: 'real', unit: '°', meaning: 'tilt of the array from the vertical' },"
     expect "another version, in project()" 'node/README.md: is written npm install --global ./sagtools-99.1.0.tgz'
     expect "another version, in project()" 'CONTRIBUTING.md: is written bash bench/script_runs.sh build/default build/wasm/sagtools-99.1.0.tgz'
     expect "a platform's compiler, in its toolchain file" \
@@ -100,7 +100,7 @@ if [ "$planted" = yes ]; then
     # A region whose marks are gone cannot be written: the check fails and
     # says which, and gives the command.
     fresh_copy
-    sed -i '/^<!-- begin generated: arguments of hangsag, from docs\/arguments.txt -->$/d' "$work/tree/README.md"
+    sed -i '/^<!-- begin generated: arguments of hangsag (docs\/arguments.txt) -->$/d' "$work/tree/README.md"
     status=0
     report=$(bash "$0" "$work/tree" "$bin_dir" "$version" "$work/check" 2>&1) || status=$?
     if [ "$status" -eq 0 ] || [[ $report != *"README.md: the region \"<!-- begin generated: arguments of hangsag"* ]] ||

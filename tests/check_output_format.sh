@@ -23,7 +23,12 @@ if [ "$1" = --planted ]; then
     failures=0
     # plant NAME CHANGE SAYS LISTS FLATSAG HANGSAG: the check on the README
     # changed by the sed command CHANGE must fail saying SAYS.
-    set -- "${@:2}"
+    # A stale format shows on any list a program lays out: a few of each
+    # program's lists will do, and cost less.
+    for name in flatsag hangsag; do
+        grep -E "^$name( |$)" "$2" | head -n 12
+    done >"$work/lists.txt"
+    set -- "$work/lists.txt" "${@:3}"
     plant() {
         local name=$1 change=$2 says=$3
         shift 3

@@ -46,14 +46,20 @@ if [ "$1" = --planted ]; then
     cp "$arguments" "$work/arguments.txt"
     cp "$man_dir/flatsag.1.in" "$man_dir/hangsag.1.in" "$work/man"
     cp "$programs_mjs" "$work/programs.mjs"
-    sed -i "s/meaning: 'tilt of the array from straight down'/meaning: 'tilt of the array'/" "$work/programs.mjs"
-    plant "a field's stale meaning" "programs.mjs, hangsag: it states hangsag tilt degrees tilt of the array" "$@"
-    sed -i "s/{ name: 'Y0', kind: 'real'/{ name: 'Y0', kind: 'count'/" "$work/programs.mjs"
-    plant "a real read as a count" "programs.mjs, flatsag: it states flatsag Y0 count added" "$@"
-    sed -i '/^flatsag\tdepth\t/d' "$work/arguments.txt"
-    plant "an argument missing from the table" "flatsag's usage text names the arguments \"nElem Y0 depth dr bearing bow\"" "$@"
-    sed -i '/^@ARGUMENT_hangsag_tilt@$/d' "$work/man/hangsag.1.in"
-    plant "a man page that leaves one out" "hangsag.1.in takes the arguments \"nElem Z0 dr bow\"" "$@"
+    # Each change made to whatever the copies hold now: the last field's
+    # meaning, the first real read as a count, the second argument, the last
+    # one a man page takes.
+    last=$(grep -n "meaning: '" "$work/programs.mjs" | tail -n 1 | cut -d : -f 1)
+    sed -i "${last}s/meaning: '\([^']*\)'/meaning: '\1, planted'/" "$work/programs.mjs"
+    plant "a field's stale meaning" ", planted" "$@"
+    sed -i "0,/kind: 'real'/s//kind: 'count'/" "$work/programs.mjs"
+    first_real=$(awk -F '\t' '$1 == "flatsag" && NF == 4 && $3 != "-" { print $2; exit }' "$arguments")
+    plant "a real read as a count" "programs.mjs, flatsag: it states flatsag $first_real count " "$@"
+    awk -F '\t' 'NF == 4 && $1 == "flatsag" && ++n == 2 { next } { print }' "$arguments" >"$work/arguments.txt"
+    plant "an argument missing from the table" "flatsag's usage text names the arguments" "$@"
+    last=$(grep -n '^@ARGUMENT_hangsag_[A-Za-z0-9]*@$' "$work/man/hangsag.1.in" | tail -n 1 | cut -d : -f 1)
+    sed -i "${last}d" "$work/man/hangsag.1.in"
+    plant "a man page that leaves one out" "hangsag.1.in takes the arguments" "$@"
     sed -i '/^[a-z]*\t/d' "$work/arguments.txt"
     plant "a table with no argument" "states no argument" "$@"
     [ "$failures" -eq 0 ]

@@ -37,16 +37,23 @@ if [ "$1" = --planted ]; then
         printf '%s\n' "$2" >>"$planted/doc.md"
         expected+=("$1|$planted/doc.md:$(wc -l <"$planted/doc.md"): $3")
     }
-    plant "a message misspelt" '| 1 | ` flatsag bow too big for array` | a bow too large |' \
-        'shows " flatsag bow too big for array", which flatsag does not print'
-    plant "a message cut short" 'It says ` flatsag bow too large`.' \
-        'shows " flatsag bow too large", which flatsag does not print'
-    plant "a refusal given success" '| 0 | ` hangsag limited to 64 elements` | too many |' \
-        'gives " hangsag limited to 64 elements" the exit status 0, which hangsag does not exit with after it'
-    plant "a usage line reordered" '     flatsag nElem Y0 depth dr bow bearing' \
-        'shows " flatsag nElem Y0 depth dr bow bearing" as flatsag'"'"'s usage text'
-    plant "a command line reordered" 'Run `hangsag nElem Z0 dr bow tilt` for it.' \
-        'shows "hangsag nElem Z0 dr bow tilt" as hangsag'"'"'s command line'
+    # Made from what the programs print now: a refusal's message, then the
+    # usage texts' first lines, their last two words swapped.
+    refusal=$("$flatsag" 3 0 0 1 0 1e9) refused=$("$hangsag" 100 0 1 0 0)
+    flat_usage=$("$flatsag" | head -n 1) hang_usage=$("$hangsag" | head -n 1)
+    swapped() {
+        sed -E 's/ ([^ ]+) ([^ ]+)$/ \2 \1/' <<<"$1"
+    }
+    plant "a message misspelt" "| 1 | \`${refusal}ed\` | a refusal |" \
+        "shows \"${refusal}ed\", which flatsag does not print"
+    plant "a message cut short" "It says \`${refusal% *}\`." \
+        "shows \"${refusal% *}\", which flatsag does not print"
+    plant "a refusal given success" "| 0 | \`$refused\` | a refusal |" \
+        "gives \"$refused\" the exit status 0, which hangsag does not exit with after it"
+    plant "a usage line reordered" "    $(swapped "$flat_usage")" \
+        "shows \"$(swapped "$flat_usage")\" as flatsag's usage text"
+    plant "a command line reordered" "Run \`$(swapped "${hang_usage# }")\` for it." \
+        "shows \"$(swapped "${hang_usage# }")\" as hangsag's command line"
     echo "Nothing quoted here." >"$planted/empty.md"
     expected+=("a document that quotes nothing|$planted/empty.md quotes no message, usage text or command line")
     report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/empty.md" 2>&1)

@@ -52,47 +52,56 @@ if [ "$planted" = yes ]; then
     # write there (or what the line holds, for a line changed by hand), and
     # give the command.
     expect() {
-        if ! grep -qxF -- "$2" <<<"$lines"; then
-            echo "FAILED: planted $1: the check did not say: $2"
+        if ! grep -qE -- "$2" <<<"$lines"; then
+            echo "FAILED: planted $1: the check said no line like: $2"
             failures=$((failures + 1))
         else
             echo "planted $1: found"
         fi
     }
+    # Each change made to whatever the copies hold now, and marked
+    # "planted": the last argument's meaning in docs/arguments.txt; the
+    # version; the triple of the first Linux toolchain file; flatsag's
+    # formats in the README; by hand, the first output line of an example
+    # of the package's README and of flatsag(1), of the README's quick
+    # start, and of the guide's usage text.
     fresh_copy
-    # An argument's meaning in docs/arguments.txt; the version in project();
-    # a platform's triple in its toolchain file; flatsag's format in the
-    # README; and outputs, a usage text and the quick start's output by hand.
-    sed -i 's/^hangsag\ttilt\tdegrees\ttilt of the array from straight down$/hangsag\ttilt\tdegrees\ttilt of the array from the vertical/' \
-        "$work/tree/docs/arguments.txt"
-    sed -i 's/^set(SAG_TARGET_TRIPLE i686-linux-gnu)$/set(SAG_TARGET_TRIPLE i586-linux-gnu)/' "$work/tree/cmake/toolchains/i386.cmake"
-    sed -i -e 's/`printf("           %9.2f %9.2f %9.2f\\n", x, y, z)`/`printf("           %9.3f %9.3f %9.3f\\n", x, y, z)`/' \
-        -e '/id=quick-start-output/ { n; s/^27$/ 28/ }' "$work/tree/README.md"
-    sed -i 's/^  5 000.000 001.500 002.000 001.500 000.000$/  5 000.000 001.500 002.000 001.500 000.001/' "$work/tree/node/README.md"
-    sed -i 's/^              \\-10.00      0.00     50.00$/              \\-10.01      0.00     50.00/' "$work/tree/man/flatsag.1.in"
-    sed -i 's/^     hangsag nElem Z0 dr tilt bow$/     hangsag nElem Z0 dr bow tilt/' "$work/tree/packaging/README-windows.txt"
+    awk 'NF && /^[a-z]+\t/ { last = NR } { line[NR] = $0 }
+         END { for (i = 1; i <= NR; i++) print line[i] (i == last ? ", planted" : "") }' \
+        "$source_dir/docs/arguments.txt" >"$work/tree/docs/arguments.txt"
+    linux=$(grep -l '^set(SAG_TARGET_QEMU ' "$work"/tree/cmake/toolchains/*.cmake | head -n 1)
+    sed -i 's/^set(SAG_TARGET_TRIPLE \(.*\))$/set(SAG_TARGET_TRIPLE \1-planted)/' "$linux"
+    # The first line after the first line matching $1 of document $2 gets
+    # " planted", or is "planted" where $3 says so.
+    by_hand() {
+        awk -v after="$1" -v whole="${3:-}" '
+            !done && seen { $0 = whole ? "planted" : $0 " planted"; done = 1 }
+            !seen && $0 ~ after { seen = 1 }
+            { print }' "$work/tree/$2" >"$work/planted" && mv "$work/planted" "$work/tree/$2"
+    }
+    by_hand '^\$ (flatsag|hangsag) ' node/README.md
+    by_hand '^\$ flatsag ' man/flatsag.1.in
+    by_hand '^```text .*id=quick-start-output' README.md whole
+    by_hand '> (flatsag|hangsag)\.exe$' packaging/README-windows.txt
+    sed -i '/^<!-- output format of flatsag -->$/,/^$/s/`printf("/`printf("planted /g' "$work/tree/README.md"
     report=$(bash "$0" "$work/tree" "$bin_dir" 99.1.0 "$work/check" 2>&1)
     status=$?
     [ "$status" -ne 0 ] || { echo "FAILED: the check passed a tree of stale documents"; failures=$((failures + 1)); }
     [[ $report == *"$command"* ]] || { echo "FAILED: the check did not give the command: $command"; failures=$((failures + 1)); }
     # Its lines, without their line numbers, which each must give.
     lines=$(sed -nE 's/^([^ :]+):[0-9]+: /\1: /p' <<<"$report")
-    expect "an argument's meaning, in docs/arguments.txt" \
-        'README.md: is written | `tilt` | degrees | tilt of the array from the vertical |'
-    expect "an argument's meaning, in docs/arguments.txt" \
-        'packaging/README-windows.txt: is written       tilt     degrees  tilt of the array from the vertical'
-    expect "an argument's meaning, in docs/arguments.txt" \
-        "web/programs.mjs: is written             { name: 'tilt', kind: 'real', unit: '°', meaning: 'tilt of the array from the vertical' },"
-    expect "another version, in project()" 'node/README.md: is written npm install --global ./sagtools-99.1.0.tgz'
-    expect "another version, in project()" 'CONTRIBUTING.md: is written bash bench/script_runs.sh build/default build/wasm/sagtools-99.1.0.tgz'
-    expect "a platform's compiler, in its toolchain file" \
-        'CONTRIBUTING.md: is written | `i386` | 32-bit x86 | `g++-i586-linux-gnu` | `qemu-i386` |'
-    expect "flatsag's format, in the README" \
-        'man/flatsag.1.in: is written printf("           %9.3f %9.3f %9.3f\en", x, y, z)'
-    expect "an example's output, by hand" 'node/README.md: holds        5 000.000 001.500 002.000 001.500 000.001'
-    expect "a man page's example's output, by hand" 'man/flatsag.1.in: holds                    \-10.01      0.00     50.00'
-    expect "the quick start's output, by hand" 'README.md: holds       28'
-    expect "the guide's usage text, by hand" 'packaging/README-windows.txt: holds           hangsag nElem Z0 dr bow tilt'
+    expect "an argument's meaning, in docs/arguments.txt" '^README\.md: is written \| `[^`]+` \| [^|]* \| .*, planted \|$'
+    expect "an argument's meaning, in docs/arguments.txt" '^packaging/README-windows\.txt: is written .*planted$'
+    expect "an argument's meaning, in docs/arguments.txt" "^web/programs\\.mjs: is written .*, planted' },\$"
+    expect "another version, in project()" '^node/README\.md: is written .*sagtools-99\.1\.0'
+    expect "another version, in project()" '^CONTRIBUTING\.md: is written .*sagtools-99\.1\.0'
+    expect "another version, in project()" '^README\.md: is written .*sagtools-99\.1\.0'
+    expect "a platform's compiler, in its toolchain file" '^CONTRIBUTING\.md: is written .*`g\+\+-[^`]*-planted`'
+    expect "flatsag's format, in the README" '^man/flatsag\.1\.in: is written printf\("planted '
+    expect "an example's output, by hand" '^node/README\.md: holds .* planted$'
+    expect "a man page's example's output, by hand" '^man/flatsag\.1\.in: holds .* planted$'
+    expect "the quick start's output, by hand" '^README\.md: holds +planted$'
+    expect "the guide's usage text, by hand" '^packaging/README-windows\.txt: holds .* planted$'
     if [ "$failures" -gt 0 ]; then
         echo "The check said:"
         printf '%s\n' "$report" | sed 's/^/    /'
@@ -100,10 +109,10 @@ if [ "$planted" = yes ]; then
     # A region whose marks are gone cannot be written: the check fails and
     # says which, and gives the command.
     fresh_copy
-    sed -i '/^<!-- begin generated: arguments of hangsag (docs\/arguments.txt) -->$/d' "$work/tree/README.md"
+    sed -i '0,/^<!-- begin generated: /{/^<!-- begin generated: /d}' "$work/tree/README.md"
     status=0
     report=$(bash "$0" "$work/tree" "$bin_dir" "$version" "$work/check" 2>&1) || status=$?
-    if [ "$status" -eq 0 ] || [[ $report != *"README.md: the region \"<!-- begin generated: arguments of hangsag"* ]] ||
+    if [ "$status" -eq 0 ] || [[ $report != *"README.md: the region \"<!-- begin generated: "* ]] ||
         [[ $report != *"$command"* ]]; then
         echo "FAILED: planted a region without its begin mark: the check said:"
         printf '%s\n' "$report" | sed 's/^/    /'

@@ -49,14 +49,17 @@ if [ "$1" = --planted ]; then
             echo "planted $name: found"
         fi
     }
-    plant "three decimals for flatsag" 's/ %9.2f %9.2f %9.2f\\n", x, y, z)/ %9.3f %9.3f %9.3f\\n", x, y, z)/' \
+    # Each made to whatever the README states now.
+    flatsag='/^<!-- output format of flatsag -->$/,/^$/'
+    hangsag='/^<!-- output format of hangsag -->$/,/^$/'
+    plant "nine decimals for flatsag" "${flatsag}s/%\\([0-9]*\\)\\.[0-9]*f/%\\1.9f/g" \
         "flatsag's format does not print what it prints" "$@"
-    plant "hangsag's range without its zeros" 's/printf(" %07.3f", range)/printf(" %7.3f", range)/' \
+    plant "hangsag's zeros left out" "${hangsag}s/%0\\([0-9]\\)/%\\1/g" \
         "hangsag's format does not print what it prints" "$@"
-    plant "a count two columns wider" 's/printf("%2d\\n", nElem)/printf("%4d\\n", nElem)/' \
+    plant "a count ten columns wider" "${flatsag}s/%\\([0-9]*\\)d/%1\\1d/" \
         "flatsag's format does not print what it prints" "$@"
-    plant "one format left out" 's/then `printf(" %7.3f", depth)` for every element,/then every depth,/' \
-        "states 3 printf formats of hangsag's output, where it prints 4" "$@"
+    plant "formats left out" "${hangsag}s/\`printf(/\`sprintf(/" \
+        "printf formats of hangsag's output, where it prints 4" "$@"
     plant "no mark" '/^<!-- output format of flatsag -->$/d' \
         "states 0 printf formats of flatsag's output, where it prints 2" "$@"
     [ "$failures" -eq 0 ]

@@ -41,10 +41,17 @@ if [ "$1" = --planted ]; then
             echo "planted $1: found"
         fi
     }
-    plant "a platform left out" '/^<!-- names every platform -->$/,/^$/s/`riscv64`/`riscv32`/' \
-        'does not name `riscv64`'
-    plant "a platform named without backquotes" '/^<!-- names every platform -->$/,/^$/s/`s390x`/s390x/' \
-        'does not name `s390x`'
+    # The first and the last platform of cmake/toolchains/, whichever they
+    # are now.
+    names=()
+    for toolchain in "$source_dir"/cmake/toolchains/*.cmake; do
+        [ "$(basename "$toolchain" .cmake)" = debian-cross ] || names+=("$(basename "$toolchain" .cmake)")
+    done
+    first=${names[0]} last=${names[${#names[@]} - 1]}
+    plant "a platform left out" "/^<!-- names every platform -->\$/,/^\$/s/\`$last\`/\`${last}x\`/g" \
+        "does not name \`$last\`"
+    plant "a platform named without backquotes" "/^<!-- names every platform -->\$/,/^\$/s/\`$first\`/$first/g" \
+        "does not name \`$first\`"
     plant "no marked text" '/^<!-- names every platform -->$/d' \
         "$work/doc.md holds no text marked <!-- names every platform -->"
     [ "$failures" -eq 0 ]

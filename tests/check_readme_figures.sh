@@ -42,10 +42,11 @@ if [ "$1" = --planted ]; then
             echo "planted $1: found"
         fi
     }
-    plant "a figure far too small" 's/about [0-9.]+ ms<!-- figure script_runs node -->/about 0.1 ms<!-- figure script_runs node -->/' \
-        "for \"node\", where $figures (section script_runs) measured"
-    plant "a row not measured" 's/<!-- figure script_runs node-certs -->/<!-- figure script_runs deno -->/' \
-        "quotes the figure \"deno\" of section script_runs, which $figures does not hold"
+    # The first figure the document quotes, whichever it is now.
+    plant "a figure far too small" 's/about [0-9.]+ ms<!-- figure /about 0.0001 ms<!-- figure /' \
+        "says about 0.0001 ms for"
+    plant "a row not measured" 's/<!-- figure ([a-z_]+) [a-z-]+ -->/<!-- figure \1 planted -->/' \
+        "quotes the figure \"planted\" of section"
     plant "no figure quoted" 's/<!-- figure [a-z_]+ [a-z-]+ -->//g' \
         "$work/doc.md quotes no figure of $figures"
     [ "$failures" -eq 0 ]

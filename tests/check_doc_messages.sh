@@ -20,18 +20,25 @@
 # it shows.
 #
 # With --planted WORK, it checks that it finds each stale quote planted in
-# a copy of the first DOC, in WORK, and a document that quotes nothing.
+# a document in WORK, and a document that quotes nothing (LISTS is not read
+# then).
 #
-#   check_doc_messages.sh [--planted WORK] LISTS FLATSAG HANGSAG DOC...
+#   check_doc_messages.sh LISTS FLATSAG HANGSAG DOC...
+#   check_doc_messages.sh --planted WORK LISTS FLATSAG HANGSAG
 set -uo pipefail
 if [ "$1" = --planted ]; then
-    planted=$2 lists=$3 flatsag=$4 hangsag=$5 doc=$6
+    planted=$2 flatsag=$4 hangsag=$5
     rm -rf "$planted"
     mkdir -p "$planted"
-    # A copy of DOC with a stale quote added on each line after its end,
-    # and what the check must say of that line; and a document that quotes
-    # nothing. The check runs once on both.
-    cp "$doc" "$planted/doc.md"
+    # A document quoting two refusals rightly, then a stale quote on each
+    # line after, with what the check must say of that line; and a document
+    # that quotes nothing. The check runs once on both, with the two
+    # refusals as its lists, which cost less than LISTS and hold what the
+    # quotes need.
+    printf '%s\n' "flatsag 3 0 0 1 0 1e9" "hangsag 100 0 1 0 0" >"$planted/lists.txt"
+    lists=$planted/lists.txt
+    printf '%s\n' "Refusals quoted rightly:" "" "| 1 | \`$("$flatsag" 3 0 0 1 0 1e9)\` | a bow too large |" \
+        "| 1 | \`$("$hangsag" 100 0 1 0 0)\` | too many |" "" >"$planted/doc.md"
     expected=()
     plant() {
         printf '%s\n' "$2" >>"$planted/doc.md"

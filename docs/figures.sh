@@ -6,14 +6,26 @@
 #
 #   bash docs/figures.sh [BUILD_DIR [OUT_DIR]]
 #
-# BUILD_DIR and OUT_DIR, when given, are taken from the caller's folder, as
-# any command's paths are; by default they are build/default and docs/ of
-# this source tree, wherever it is called from.
+# The docs target runs it, with the programs it builds (CONTRIBUTING.md, the
+# block id=docs). BUILD_DIR and OUT_DIR, when given, are taken from the
+# caller's folder, as any command's paths are; by default they are the
+# first of build/test and build/default of this source tree that holds both
+# programs, and docs/ of this tree, wherever it is called from. A figure is
+# written only where it changes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build/default}
+built() {
+    [ -x "$1/bin/flatsag" ] && [ -x "$1/bin/hangsag" ]
+}
+if [ $# -gt 0 ]; then
+    build=$1
+elif built "$here/../build/test"; then
+    build=$here/../build/test
+else
+    build=$here/../build/default
+fi
 out=${2:-$here}
-if [ ! -x "$build/bin/flatsag" ] || [ ! -x "$build/bin/hangsag" ]; then
+if ! built "$build"; then
     echo "figures.sh: no flatsag and hangsag in $build/bin: build them first" >&2
     exit 1
 fi
@@ -70,7 +82,7 @@ set style arrow 1 head filled size screen 0.012,20 lc rgb "#c0392b" lw 2
 
 gnuplot <<EOF
 $common
-set output "$out/flatsag.svg"
+set output "$work/flatsag.svg"
 set title "flatsag: map view from above, north up"
 # x points west, so it grows to the left.
 set xrange [50:-140]
@@ -101,7 +113,7 @@ EOF
 
 gnuplot <<EOF
 $common
-set output "$out/hangsag.svg"
+set output "$work/hangsag.svg"
 set title "hangsag: vertical section, depth growing downward"
 set xrange [-25:55]
 set yrange [225:90]
@@ -130,3 +142,7 @@ plot "$work/hang_tilted.dat" using 1:2 with linespoints ls 1 \
          title "hangsag ${hang_down[*]}   (tilt ${hang_down[3]})", \
      "$work/hang_down.dat" every ::0::0 using 1:2 with points ls 3 title "first element, at depth Z0"
 EOF
+
+for figure in flatsag.svg hangsag.svg; do
+    cmp -s "$work/$figure" "$out/$figure" || cp "$work/$figure" "$out/$figure"
+done

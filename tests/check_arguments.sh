@@ -1,25 +1,73 @@
 #!/usr/bin/env bash
 # Each argument's name, unit and meaning is stated once, in
-# docs/arguments.txt (ARGUMENTS); the man pages are written from it. This
-# checks the other places word for word against it, and fails naming the
-# place and the argument:
+# docs/arguments.txt (ARGUMENTS). The docs target writes the README's
+# tables, the Windows guide's lists and the page's fields from it (the test
+# docs_are_as_the_docs_target_writes_them finds a stale one), and configure
+# writes the man pages' lists. This checks what is not written from it, and
+# fails naming the place and the argument:
 #
-# - the README's tables, each under the line
-#   "<!-- arguments of PROGRAM: docs/arguments.txt -->";
-# - the Windows guide's lists of the arguments, under "PROGRAM.exe nElem
-#   ...", in three columns: name, unit, meaning (wrapped in its column);
-# - the page's fields, web/programs.mjs, read by NODE (its unit "°" is
-#   degrees), where NODE is given;
+# - the page's fields as the page has them, web/programs.mjs (PROGRAMS_MJS)
+#   imported by NODE, so that fields that are not the ones written (its
+#   unit "°" is degrees, and a count is a field of kind "count");
 # - the order of the names in each program's usage text, which the built
 #   program FLATSAG or HANGSAG prints;
 # - and that each man page, MAN_DIR/PROGRAM.1.in, takes every argument of
 #   its program from ARGUMENTS (@ARGUMENT_PROGRAM_NAME@), in order.
 #
-#   check_arguments.sh ARGUMENTS README WINDOWS_GUIDE MAN_DIR FLATSAG HANGSAG [NODE PROGRAMS_MJS]
+# With --planted WORK, it checks that it finds each stale place planted in
+# copies of ARGUMENTS, the man pages and PROGRAMS_MJS in WORK.
+#
+#   check_arguments.sh [--planted WORK] ARGUMENTS MAN_DIR FLATSAG HANGSAG NODE PROGRAMS_MJS
 set -uo pipefail
-arguments=$1 readme=$2 guide=$3 man_dir=$4
-declare -A program=([flatsag]=$5 [hangsag]=$6)
-node=${7:-} programs_mjs=${8:-}
+if [ "$1" = --planted ]; then
+    work=$2
+    shift 2
+    rm -rf "$work"
+    mkdir -p "$work/man"
+    failures=0
+    # plant NAME SAYS: the check on the planted copies must fail saying SAYS.
+    plant() {
+        local report status
+        report=$(bash "$0" "$work/arguments.txt" "$work/man" "$5" "$6" "$7" "$work/programs.mjs" 2>&1)
+        status=$?
+        if [ "$status" -eq 0 ] || [[ $report != *"$2"* ]]; then
+            echo "FAILED: planted $1: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $2"
+            failures=$((failures + 1))
+        else
+            echo "planted $1: found"
+        fi
+        cp "$arguments" "$work/arguments.txt"
+        cp "$man_dir/flatsag.1.in" "$man_dir/hangsag.1.in" "$work/man"
+        cp "$programs_mjs" "$work/programs.mjs"
+    }
+    arguments=$1 man_dir=$2 programs_mjs=$6
+    cp "$arguments" "$work/arguments.txt"
+    cp "$man_dir/flatsag.1.in" "$man_dir/hangsag.1.in" "$work/man"
+    cp "$programs_mjs" "$work/programs.mjs"
+    # Each change made to whatever the copies hold now: the last field's
+    # meaning, the first real read as a count, the second argument, the last
+    # one a man page takes.
+    last=$(grep -n "meaning: '" "$work/programs.mjs" | tail -n 1 | cut -d : -f 1)
+    sed -i "${last}s/meaning: '\([^']*\)'/meaning: '\1, planted'/" "$work/programs.mjs"
+    plant "a field's stale meaning" ", planted" "$@"
+    sed -i "0,/kind: 'real'/s//kind: 'count'/" "$work/programs.mjs"
+    first_real=$(awk -F '\t' '$1 == "flatsag" && NF == 4 && $3 != "-" { print $2; exit }' "$arguments")
+    plant "a real read as a count" "programs.mjs, flatsag: it states flatsag $first_real count " "$@"
+    awk -F '\t' 'NF == 4 && $1 == "flatsag" && ++n == 2 { next } { print }' "$arguments" >"$work/arguments.txt"
+    plant "an argument missing from the table" "flatsag's usage text names the arguments" "$@"
+    last=$(grep -n '^@ARGUMENT_hangsag_[A-Za-z0-9]*@$' "$work/man/hangsag.1.in" | tail -n 1 | cut -d : -f 1)
+    sed -i "${last}d" "$work/man/hangsag.1.in"
+    plant "a man page that leaves one out" "hangsag.1.in takes the arguments" "$@"
+    sed -i '/^[a-z]*\t/d' "$work/arguments.txt"
+    plant "a table with no argument" "states no argument" "$@"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+arguments=$1 man_dir=$2
+declare -A program=([flatsag]=$3 [hangsag]=$4)
+node=$5 programs_mjs=$6
 failures=0
 fail() {
     echo "$*"
@@ -31,6 +79,7 @@ fail() {
 want=$(mktemp) found=$(mktemp)
 trap 'rm -f "$want" "$found"' EXIT
 grep -P '^[a-z]+\t' "$arguments" >"$want"
+[ -s "$want" ] || { echo "$arguments states no argument"; exit 1; }
 
 # Compares what PLACE states (in $found, in the same form) with ARGUMENTS.
 compare() {
@@ -44,37 +93,6 @@ compare() {
 }
 
 for prog in flatsag hangsag; do
-    # The README's table: "| `NAME` | UNIT | MEANING |".
-    awk -v mark="<!-- arguments of $prog: docs/arguments.txt -->" -v prog="$prog" '
-        $0 == mark { inside = 1; next }
-        inside && !/^\|/ { exit }
-        inside && /^\| `/ {
-            split($0, cell, / *\| */)
-            name = cell[2]; gsub(/`/, "", name)
-            unit = cell[3] == "" ? "-" : cell[3]
-            print prog "\t" name "\t" unit "\t" cell[4]
-        }' "$readme" >"$found"
-    compare "$readme" "$prog"
-
-    # The Windows guide: columns from 7, 16 and 25, a meaning going on in
-    # lines indented to its column.
-    awk -v start="    $prog.exe nElem" -v prog="$prog" '
-        index($0, start) == 1 { inside = 1; next }
-        !inside { next }
-        /^$/ { if (seen) exit; next }
-        substr($0, 1, 24) ~ /^ +$/ && length($0) > 24 && substr($0, 25, 1) != " " {
-            meaning = meaning " " substr($0, 25); next
-        }
-        /^      [^ ]/ {
-            if (seen) print prog "\t" name "\t" unit "\t" meaning
-            seen = 1
-            name = substr($0, 7, 9); gsub(/ /, "", name)
-            unit = substr($0, 16, 9); gsub(/ /, "", unit); if (unit == "") unit = "-"
-            meaning = substr($0, 25)
-        }
-        END { if (seen) print prog "\t" name "\t" unit "\t" meaning }' "$guide" >"$found"
-    compare "$guide" "$prog"
-
     # The usage text's first line names the arguments in their order.
     usage=$("${program[$prog]}" | head -n 1 | sed "s/^ $prog //")
     stated=$(grep -P "^$prog\t" "$want" | cut -f 2 | tr '\n' ' ')
@@ -86,16 +104,18 @@ for prog in flatsag hangsag; do
         fail "$man_dir/$prog.1.in takes the arguments \"${taken% }\" from docs/arguments.txt, which states \"${stated% }\""
 done
 
-if [ -n "$node" ]; then
-    "$node" --input-type=module -e "
-        const { programs } = await import(process.argv[1]);
-        for (const [prog, { fields }] of Object.entries(programs))
-            for (const { name, unit, meaning } of fields)
-                console.log([prog, name, unit === '°' ? 'degrees' : unit || '-', meaning].join('\t'));
-    " "$(realpath "$programs_mjs")" >"$found" || fail "$programs_mjs could not be read"
-    for prog in flatsag hangsag; do
-        compare "$programs_mjs" "$prog"
-    done
-fi
+# The page's fields, with the unit "°" as degrees and a field without a unit
+# only where it is the count.
+"$node" --input-type=module -e "
+    const { programs } = await import(process.argv[1]);
+    for (const [prog, { fields }] of Object.entries(programs))
+        for (const { name, kind, unit, meaning } of fields) {
+            const stated = unit === '°' ? 'degrees' : unit || '-';
+            console.log([prog, name, (kind === 'count') === (stated === '-') ? stated : kind, meaning].join('\t'));
+        }
+" "$(realpath "$programs_mjs")" >"$found" || fail "$programs_mjs could not be read"
+for prog in flatsag hangsag; do
+    compare "$programs_mjs" "$prog"
+done
 echo "$(wc -l <"$want") arguments, $failures lines that differ from docs/arguments.txt"
 [ "$failures" -eq 0 ]

@@ -1,6 +1,6 @@
 # Builds the Debian package from BUILD_DIR into OUT_DIR and checks it: it
-# holds the two programs, their man pages, the copyright file and the
-# changelog and nothing else; a dynamic build depends on a version of the C
+# holds the two programs, their man pages, the copyright file, the
+# changelog and the README and nothing else; a dynamic build depends on a version of the C
 # library; and, where LINTIAN is given, lintian --display-info --pedantic
 # reports nothing at all but the tags the kind of build makes expected: in a
 # SANITIZED build the sanitizers' interceptors stand in for the C library's
@@ -31,7 +31,8 @@ foreach(line IN LISTS lines)
 endforeach()
 list(SORT files)
 set(expected ./usr/bin/flatsag ./usr/bin/hangsag
-    ./usr/share/doc/sagtools/changelog${SUFFIX} ./usr/share/doc/sagtools/copyright
+    ./usr/share/doc/sagtools/README.md${SUFFIX} ./usr/share/doc/sagtools/changelog${SUFFIX}
+    ./usr/share/doc/sagtools/copyright
     ./usr/share/man/man1/flatsag.1${SUFFIX} ./usr/share/man/man1/hangsag.1${SUFFIX})
 if(NOT files STREQUAL expected)
     message(FATAL_ERROR "package holds:\n${listing}\nexpected files:\n  ${expected}")

@@ -10,15 +10,78 @@
 #   bow too large for array"), is a line that program prints, and where a
 #   table row gives it an exit status, the status it exits with;
 # - every line that starts as a usage text does (" flatsag nElem", behind
-#   any indentation) is a line of that program's usage text.
+#   any indentation) is a line of that program's usage text;
+# - every command line between backquotes that names the arguments
+#   ("`flatsag nElem ...`") is the first line of its usage text, without
+#   the space it starts with.
 #
-# A document may quote none (the page's modules and the package's README
-# quote none today), but one of them must. A man page (.1 or .1.in) is read
+# Each document must quote at least one. A man page (.1 or .1.in) is read
 # with roff's escapes undone. Fails naming the document, the line and what
 # it shows.
 #
+# With --planted WORK, it checks that it finds each stale quote planted in
+# a document in WORK, and a document that quotes nothing (LISTS is not read
+# then).
+#
 #   check_doc_messages.sh LISTS FLATSAG HANGSAG DOC...
+#   check_doc_messages.sh --planted WORK LISTS FLATSAG HANGSAG
 set -uo pipefail
+if [ "$1" = --planted ]; then
+    planted=$2 flatsag=$4 hangsag=$5
+    rm -rf "$planted"
+    mkdir -p "$planted"
+    # A document quoting two refusals rightly, then a stale quote on each
+    # line after, with what the check must say of that line; and a document
+    # that quotes nothing. The check runs once on both, with the two
+    # refusals as its lists, which cost less than LISTS and hold what the
+    # quotes need.
+    printf '%s\n' "flatsag 3 0 0 1 0 1e9" "hangsag 100 0 1 0 0" >"$planted/lists.txt"
+    lists=$planted/lists.txt
+    printf '%s\n' "Refusals quoted rightly:" "" "| 1 | \`$("$flatsag" 3 0 0 1 0 1e9)\` | a bow too large |" \
+        "| 1 | \`$("$hangsag" 100 0 1 0 0)\` | too many |" "" >"$planted/doc.md"
+    expected=()
+    plant() {
+        printf '%s\n' "$2" >>"$planted/doc.md"
+        expected+=("$1|$planted/doc.md:$(wc -l <"$planted/doc.md"): $3")
+    }
+    # Made from what the programs print now: a refusal's message, then the
+    # usage texts' first lines, their last two words swapped.
+    refusal=$("$flatsag" 3 0 0 1 0 1e9) refused=$("$hangsag" 100 0 1 0 0)
+    flat_usage=$("$flatsag" | head -n 1) hang_usage=$("$hangsag" | head -n 1)
+    swapped() {
+        sed -E 's/ ([^ ]+) ([^ ]+)$/ \2 \1/' <<<"$1"
+    }
+    plant "a message misspelt" "| 1 | \`${refusal}ed\` | a refusal |" \
+        "shows \"${refusal}ed\", which flatsag does not print"
+    plant "a message cut short" "It says \`${refusal% *}\`." \
+        "shows \"${refusal% *}\", which flatsag does not print"
+    plant "a refusal given success" "| 0 | \`$refused\` | a refusal |" \
+        "gives \"$refused\" the exit status 0, which hangsag does not exit with after it"
+    plant "a usage line reordered" "    $(swapped "$flat_usage")" \
+        "shows \"$(swapped "$flat_usage")\" as flatsag's usage text"
+    plant "a command line reordered" "Run \`$(swapped "${hang_usage# }")\` for it." \
+        "shows \"$(swapped "${hang_usage# }")\" as hangsag's command line"
+    echo "Nothing quoted here." >"$planted/empty.md"
+    expected+=("a document that quotes nothing|$planted/empty.md quotes no message, usage text or command line")
+    report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/empty.md" 2>&1)
+    status=$?
+    failures=0
+    [ "$status" -ne 0 ] || { echo "FAILED: the check passed the planted documents"; failures=1; }
+    for case in "${expected[@]}"; do
+        if [[ $report == *"${case#*|}"* ]]; then
+            echo "planted ${case%%|*}: found"
+        else
+            echo "FAILED: planted ${case%%|*}: the check did not say: ${case#*|}"
+            failures=$((failures + 1))
+        fi
+    done
+    # A quote may be found only where planted.
+    others=$(grep -E '^[^ ]+:[0-9]+: ' <<<"$report" | grep -vcF -f <(printf '%s\n' "${expected[@]#*|}"))
+    [ "$others" -eq 0 ] || { echo "FAILED: the check found $others other lines stale"; failures=$((failures + 1)); }
+    [ "$failures" -eq 0 ] || printf 'The check said:\n%s\n' "$report" | sed '2,$s/^/    /'
+    [ "$failures" -eq 0 ]
+    exit
+fi
 lists=$1
 declare -A program=([flatsag]=$2 [hangsag]=$3)
 shift 3
@@ -77,8 +140,22 @@ for doc in "$@"; do
             failures=$((failures + 1))
         fi
     done < <(grep -nE '^ +(flatsag|hangsag) nElem ' "$work/text")
+    # Command lines between backquotes.
+    while IFS= read -r found; do
+        line=${found%%:*} text=${found#*:}
+        text=${text//\`/}
+        name=${text%% *}
+        checked=$((checked + 1))
+        if [ " $text" != "$("${program[$name]}" | head -n 1)" ]; then
+            echo "$doc:$line: shows \"$text\" as $name's command line, which its usage text does not start with"
+            failures=$((failures + 1))
+        fi
+    done < <(grep -noE '`(flatsag|hangsag) nElem[^`]*`' "$work/text")
+    if [ "$checked" -eq 0 ]; then
+        echo "$doc quotes no message, usage text or command line of the programs"
+        failures=$((failures + 1))
+    fi
     echo "$doc: $checked quoted lines checked"
     total=$((total + checked))
 done
-[ "$total" -gt 0 ] || { echo "no document quotes a message or usage line of the programs"; exit 1; }
-[ "$failures" -eq 0 ]
+[ "$total" -gt 0 ] && [ "$failures" -eq 0 ]

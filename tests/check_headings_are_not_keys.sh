@@ -4,12 +4,73 @@
 # (doc_blocks.awk, as .ci/run and the tests read them), and the platform
 # check finds the same texts, as in the documents themselves.
 #
-#   check_headings_are_not_keys.sh SOURCE_DIR WORK DOC...
+#   check_headings_are_not_keys.sh [--reader AWK] SOURCE_DIR WORK DOC...
+#                          (each DOC under SOURCE_DIR, or an absolute path)
+#
+# Each DOC must hold a heading to reword and a block with an id or a text
+# marked to name every platform. With --reader, the blocks are read by AWK
+# instead of doc_blocks.awk. With --planted, it checks that it finds a
+# reader that keys on headings (one that leads each line it reads with the
+# heading above it), and a document with no heading, or with nothing
+# marked.
+#
+#   check_headings_are_not_keys.sh --planted SOURCE_DIR WORK DOC
 set -uo pipefail
-source_dir=$1 work=$2
-shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 blocks=$here/doc_blocks.awk
+if [ "$1" = --planted ]; then
+    source_dir=$2 work=$3 doc=$4
+    rm -rf "$work"
+    mkdir -p "$work"
+    failures=0
+    # expect NAME SAYS ARGUMENT...: the check run with ARGUMENTS must fail,
+    # saying SAYS.
+    expect() {
+        local name=$1 says=$2 report status
+        shift 2
+        report=$(bash "$0" "$@" 2>&1)
+        status=$?
+        if [ "$status" -eq 0 ] || [[ $report != *"$says"* ]]; then
+            echo "FAILED: planted $name: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $says"
+            failures=$((failures + 1))
+        else
+            echo "planted $name: found"
+        fi
+    }
+    # A reader of the blocks by their ids, as doc_blocks.awk, but which
+    # leads each line with the heading above it.
+    cat >"$work/heading-reader.awk" <<'EOF'
+/^#+ / { heading = $0 }
+!inside && /^ *```/ {
+    inside = 1
+    info = $0
+    sub(/^ *```/, "", info)
+    wanted = id != "" && index(" " info " ", " id=" id " ") > 0
+    if (list && info ~ /^sh /) print FNR "\t" heading ": " substr(info, 4)
+    next
+}
+inside && /^ *```$/ { inside = 0; next }
+inside && wanted { print heading ": " $0 }
+EOF
+    expect "a reader keyed on headings" "$doc: with its headings reworded, the blocks marked id=" \
+        --reader "$work/heading-reader.awk" "$source_dir" "$work/run" "$doc"
+    grep -v '^#' "$source_dir/$doc" >"$work/no-headings.md"
+    expect "a document with no heading" "no-headings.md: no heading to reword" \
+        "$source_dir" "$work/run" "$work/no-headings.md"
+    printf '%s\n' "# A heading" "" "Text, and no block." >"$work/nothing-marked.md"
+    expect "a document with nothing marked" "nothing-marked.md: no block carries an id=, and no text is marked" \
+        "$source_dir" "$work/run" "$work/nothing-marked.md"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+if [ "$1" = --reader ]; then
+    blocks=$2
+    shift 2
+fi
+source_dir=$1 work=$2
+shift 2
 mkdir -p "$work"
 failures=0 compared=0
 fail() {
@@ -24,22 +85,26 @@ ids() {
 
 renamed=()
 for doc in "$@"; do
+    path=$doc
+    [[ $doc == /* ]] || path=$source_dir/$doc
     copy=$work/${doc//\//-}
     # Every heading reworded, so that none reads as it did.
     awk '/^#+ / { n++; sub(/ .*/, " Reworded heading " n) } { print }' \
-        "$source_dir/$doc" >"$copy"
-    if cmp -s "$source_dir/$doc" "$copy"; then
+        "$path" >"$copy"
+    if cmp -s "$path" "$copy"; then
         fail "$doc: no heading to reword"
     fi
+    marked=$(grep -cxF '<!-- names every platform -->' "$path")
     while IFS= read -r id; do
-        compared=$((compared + 1))
-        if [ "$(awk -v id="$id" -f "$blocks" "$copy")" != "$(awk -v id="$id" -f "$blocks" "$source_dir/$doc")" ]; then
+        compared=$((compared + 1)) marked=$((marked + 1))
+        if [ "$(awk -v id="$id" -f "$blocks" "$copy")" != "$(awk -v id="$id" -f "$blocks" "$path")" ]; then
             fail "$doc: with its headings reworded, the blocks marked id=$id read otherwise"
         fi
-    done < <(ids "$source_dir/$doc")
-    if [ "$(awk -v list=1 -f "$blocks" "$copy")" != "$(awk -v list=1 -f "$blocks" "$source_dir/$doc")" ]; then
+    done < <(ids "$path")
+    if [ "$(awk -v list=1 -f "$blocks" "$copy")" != "$(awk -v list=1 -f "$blocks" "$path")" ]; then
         fail "$doc: with its headings reworded, its shell blocks' marks read otherwise"
     fi
+    [ "$marked" -gt 0 ] || fail "$doc: no block carries an id=, and no text is marked <!-- names every platform -->"
     renamed+=("$copy")
 done
 
@@ -48,6 +113,5 @@ original=$(bash "$here/check_platform_tables.sh" "$source_dir" "$@" 2>&1)
 reworded=$(bash "$here/check_platform_tables.sh" "$source_dir" "${renamed[@]}" 2>&1)
 [ "${original##*), }" = "${reworded##*), }" ] ||
     fail "with the headings reworded, the platform check says \"$reworded\" where it says \"$original\""
-[ "$compared" -gt 0 ] || fail "no block of the documents carries an id="
 echo "$# documents with every heading reworded: $compared ids read the same blocks, $failures differences"
 [ "$failures" -eq 0 ]

@@ -1,5 +1,6 @@
 # Installs BUILD_DIR into a fresh PREFIX, checks that exactly the programs,
-# their man pages, the copyright file and the changelog arrive, and runs
+# their man pages, the copyright file, the changelog and the README arrive,
+# and that the man pages name where the README is; and runs
 # every example of the installed man pages on the installed programs with
 # RUN_DOC_EXAMPLES; then that the uninstall target removes the install, and
 # a staged one, and nothing else.
@@ -14,12 +15,25 @@ endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
 set(expected ${BINDIR}/flatsag ${BINDIR}/hangsag
-    ${DOCDIR}/changelog${SUFFIX} ${DOCDIR}/copyright
+    ${DOCDIR}/changelog${SUFFIX} ${DOCDIR}/copyright ${DOCDIR}/README.md${SUFFIX}
     ${MANDIR}/man1/flatsag.1${SUFFIX} ${MANDIR}/man1/hangsag.1${SUFFIX})
 list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
+
+# Each page names the README's folder, where it lies.
+foreach(page flatsag hangsag)
+    if(SUFFIX STREQUAL ".gz")
+        execute_process(COMMAND gzip -dc ${PREFIX}/${MANDIR}/man1/${page}.1${SUFFIX} OUTPUT_VARIABLE text)
+    else()
+        file(READ ${PREFIX}/${MANDIR}/man1/${page}.1 text)
+    endif()
+    string(FIND "${text}" "README.md${SUFFIX} in ${DOCDIR}\n" named)
+    if(named EQUAL -1)
+        message(FATAL_ERROR "the installed ${page}(1) does not say that the README is README.md${SUFFIX} in ${DOCDIR}")
+    endif()
+endforeach()
 
 # Every example in each installed man page, read from the page itself, run
 # on the installed programs.

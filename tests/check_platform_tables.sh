@@ -12,7 +12,51 @@
 #
 #   check_platform_tables.sh SOURCE_DIR DOC...   (each DOC under SOURCE_DIR,
 #                                                or an absolute path)
+#
+# With --planted WORK, it checks that it finds a platform left out of a
+# marked text of a copy of the first DOC, in WORK, one named without its
+# backquotes, and a document that marks no text.
+#
+#   check_platform_tables.sh --planted WORK SOURCE_DIR DOC
+# shellcheck disable=SC2016  # backquotes of Markdown
 set -uo pipefail
+if [ "$1" = --planted ]; then
+    work=$2 source_dir=$3 doc=$4
+    rm -rf "$work"
+    mkdir -p "$work"
+    failures=0
+    # plant NAME SED SAYS: the check on the copy changed by SED must fail,
+    # saying SAYS.
+    plant() {
+        local report status
+        sed "$2" "$source_dir/$doc" >"$work/doc.md"
+        report=$(bash "$0" "$source_dir" "$work/doc.md" 2>&1)
+        status=$?
+        if cmp -s "$source_dir/$doc" "$work/doc.md" || [ "$status" -eq 0 ] || [[ $report != *"$3"* ]]; then
+            echo "FAILED: planted $1: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $3"
+            failures=$((failures + 1))
+        else
+            echo "planted $1: found"
+        fi
+    }
+    # The first and the last platform of cmake/toolchains/, whichever they
+    # are now.
+    names=()
+    for toolchain in "$source_dir"/cmake/toolchains/*.cmake; do
+        [ "$(basename "$toolchain" .cmake)" = debian-cross ] || names+=("$(basename "$toolchain" .cmake)")
+    done
+    first=${names[0]} last=${names[${#names[@]} - 1]}
+    plant "a platform left out" "/^<!-- names every platform -->\$/,/^\$/s/\`$last\`/\`${last}x\`/g" \
+        "does not name \`$last\`"
+    plant "a platform named without backquotes" "/^<!-- names every platform -->\$/,/^\$/s/\`$first\`/$first/g" \
+        "does not name \`$first\`"
+    plant "no marked text" '/^<!-- names every platform -->$/d' \
+        "$work/doc.md holds no text marked <!-- names every platform -->"
+    [ "$failures" -eq 0 ]
+    exit
+fi
 source_dir=$1
 shift
 failures=0 texts=0

@@ -13,7 +13,45 @@
 # quoted and the figure measured.
 #
 #   check_readme_figures.sh FIGURES DOC...
+#
+# Each DOC must quote at least one figure. With --planted WORK, it checks
+# that it finds a figure quoted far too small in a copy of DOC, in
+# WORK, one of a row that FIGURES does not hold, and a document that quotes
+# none.
+#
+#   check_readme_figures.sh --planted WORK FIGURES DOC
 set -uo pipefail
+if [ "$1" = --planted ]; then
+    work=$2 figures=$3 doc=$4
+    rm -rf "$work"
+    mkdir -p "$work"
+    failures=0
+    # plant NAME SED SAYS: the check on the copy changed by SED must fail,
+    # saying SAYS.
+    plant() {
+        local report status
+        sed -E "$2" "$doc" >"$work/doc.md"
+        report=$(bash "$0" "$figures" "$work/doc.md" 2>&1)
+        status=$?
+        if cmp -s "$doc" "$work/doc.md" || [ "$status" -eq 0 ] || [[ $report != *"$3"* ]]; then
+            echo "FAILED: planted $1: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $3"
+            failures=$((failures + 1))
+        else
+            echo "planted $1: found"
+        fi
+    }
+    # The first figure the document quotes, whichever it is now.
+    plant "a figure far too small" 's/about [0-9.]+ ms<!-- figure /about 0.0001 ms<!-- figure /' \
+        "says about 0.0001 ms for"
+    plant "a row not measured" 's/<!-- figure ([a-z_]+) [a-z-]+ -->/<!-- figure \1 planted -->/' \
+        "quotes the figure \"planted\" of section"
+    plant "no figure quoted" 's/<!-- figure [a-z_]+ [a-z-]+ -->//g' \
+        "$work/doc.md quotes no figure of $figures"
+    [ "$failures" -eq 0 ]
+    exit
+fi
 figures=$1
 shift
 failures=0 checked=0
@@ -39,12 +77,13 @@ measured() {
 }
 
 for doc in "$@"; do
+    quotes=0
     while IFS= read -r found; do
         line=${found%%:*} text=${found#*:}
         quoted=$(sed -E 's/.*about ([0-9.]+) ms<!-- figure .*/\1/' <<<"$text")
         read -r section row < <(sed -E 's/.*<!-- figure ([a-z_]+) ([a-z-]+) -->.*/\1 \2/' <<<"$text")
         value=$(measured "$section" "$row")
-        checked=$((checked + 1))
+        checked=$((checked + 1)) quotes=$((quotes + 1))
         if [ -z "$value" ]; then
             echo "$doc:$line: quotes the figure \"$row\" of section $section, which $figures does not hold:" \
                  "run the script that writes it"
@@ -54,6 +93,10 @@ for doc in "$@"; do
             failures=$((failures + 1))
         fi
     done < <(grep -noE 'about [0-9.]+ ms<!-- figure [a-z_]+ [a-z-]+ -->' "$doc")
+    if [ "$quotes" -eq 0 ]; then
+        echo "$doc quotes no figure of $figures"
+        failures=$((failures + 1))
+    fi
 done
 echo "$checked quoted figures checked against $figures, $failures differ"
 [ "$checked" -gt 0 ] && [ "$failures" -eq 0 ]

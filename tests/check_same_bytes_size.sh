@@ -11,7 +11,46 @@
 # that does not, or on a DOC with none.
 #
 #   check_same_bytes_size.sh BENCH_README DOC...
+#
+# With --planted WORK, it checks that it finds a stale size planted in a
+# copy of DOC, in WORK, a second size beside the right one, and a document
+# that states the size nowhere.
+#
+#   check_same_bytes_size.sh --planted WORK BENCH_README DOC
 set -uo pipefail
+if [ "$1" = --planted ]; then
+    work=$2 bench=$3 doc=$4
+    rm -rf "$work"
+    mkdir -p "$work"
+    failures=0
+    size=$(sed -n 's/^<!-- same_bytes below: \(-\{0,1\}[0-9]*\) -->$/\1/p' "$bench")
+    # plant NAME SED SAYS: the check on the copy changed by SED must fail,
+    # saying SAYS.
+    plant() {
+        local report status
+        sed "$2" "$doc" >"$work/doc.md"
+        report=$(bash "$0" "$bench" "$work/doc.md" 2>&1)
+        status=$?
+        if cmp -s "$doc" "$work/doc.md" || [ "$status" -eq 0 ] || [[ $report != *"$3"* ]]; then
+            echo "FAILED: planted $1: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $3"
+            failures=$((failures + 1))
+        else
+            echo "planted $1: found"
+        fi
+    }
+    plant "a size ten times smaller" "s/10^$size m/10^$((size - 1)) m/" \
+        "$work/doc.md states 10^$((size - 1)) m where $bench measured 10^$size m"
+    # The check names the sizes a place states in the order sort gives.
+    both=$(printf '%s\n' "10^$size m" "10^$((size + 3)) m" | sort -u | tr '\n' ' ')
+    plant "a second size" "s/10^$size m/10^$size m (or 10^$((size + 3)) m)/" \
+        "$work/doc.md states ${both% } where"
+    plant "no size stated" '/^<!-- same bytes: the size bench\/README.md measures -->$/d' \
+        "$work/doc.md states nowhere the size of the same bytes"
+    [ "$failures" -eq 0 ]
+    exit
+fi
 bench=$1
 shift
 size=$(sed -n 's/^<!-- same_bytes below: \(-\{0,1\}[0-9]*\) -->$/\1/p' "$bench")

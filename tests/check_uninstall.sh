@@ -43,8 +43,10 @@ fail() {
     exit 1
 }
 
+# The files of the documentation folder, and every file installed.
+docs=("README.md$suffix" "changelog$suffix" copyright)
 installed=("$bindir/flatsag" "$bindir/hangsag" "$mandir/man1/flatsag.1$suffix"
-    "$mandir/man1/hangsag.1$suffix" "$docdir/changelog$suffix" "$docdir/copyright")
+    "$mandir/man1/hangsag.1$suffix" "${docs[@]/#/$docdir/}")
 
 # What a folder holds, every path under it, NUL-terminated and sorted.
 holds() {
@@ -191,7 +193,7 @@ here=$work/links
 mkdir "$here"
 install "$here/prefix" "" "$here" || fail "the install for the links failed: $out"
 mkdir "$here/mine"
-for file in "changelog$suffix" copyright my-notes; do
+for file in "${docs[@]}" my-notes; do
     echo "the user's $file" >"$here/mine/$file"
     rm -f -- "$here/prefix/$docdir/$file"
 done
@@ -206,17 +208,17 @@ expect_said "Leaving $here/prefix/$docdir alone: the install made it a folder, a
 expect_said "Leaving $here/prefix/$docdir/copyright alone: its folder $here/prefix/$docdir is a link now" \
     "the uninstall past a folder made a link"
 expect_holds "$here" "uninstalled, with links" "prefix/$docdir" mine-tool \
-    "mine/changelog$suffix" mine/copyright mine/my-notes
+    "${docs[@]/#/mine/}" mine/my-notes
 [ -L "$here/prefix/$docdir" ] || fail "the link to the user's folder is gone"
-for file in "changelog$suffix" copyright my-notes; do
+for file in "${docs[@]}" my-notes; do
     [ "$(cat "$here/mine/$file")" = "the user's $file" ] || fail "the user's $file changed"
 done
 [ -e "$record" ] || fail "the record is gone while the link is left"
 rm -- "$here/prefix/$docdir"
 uninstall || fail "the uninstall after the link went failed: $out"
 expect_holds "$here" "uninstalled, the link gone" mine-tool \
-    "mine/changelog$suffix" mine/copyright mine/my-notes
-rm -- "$here/mine-tool" "$here/mine/changelog$suffix" "$here/mine/copyright" "$here/mine/my-notes"
+    "${docs[@]/#/mine/}" mine/my-notes
+rm -- "$here/mine-tool" "${docs[@]/#/$here/mine/}" "$here/mine/my-notes"
 rmdir -- "$here/mine" "$here"
 
 # An installed file that the user has written over with a file of their
@@ -445,7 +447,7 @@ mkdir -p "$here/outside" "$here/kept"
 rounds=0
 while [ "$rounds" -lt 20 ]; do
     install "$here/prefix" "" "$here" || fail "the install for the race failed: $out"
-    for file in "changelog$suffix" copyright; do
+    for file in "${docs[@]}"; do
         cp -- "$here/prefix/$docdir/$file" "$here/outside/$file"
         cp -- "$here/prefix/$docdir/$file" "$here/kept/$file"
     done
@@ -468,7 +470,7 @@ while [ "$rounds" -lt 20 ]; do
     rounds=$((rounds + 1))
     [ "$status" != 124 ] || fail "round $rounds: the uninstall during the race did not end"
     ! grep -q "^Could not" <<<"$out" || fail "round $rounds: the uninstall during the race misreported: $out"
-    for file in "changelog$suffix" copyright; do
+    for file in "${docs[@]}"; do
         cmp -s -- "$here/outside/$file" "$here/kept/$file" ||
             fail "round $rounds: the uninstall removed the user's $file: $out"
     done
@@ -478,9 +480,9 @@ while [ "$rounds" -lt 20 ]; do
     rm -- "$here/swap" "$here/exchange.err"
     uninstall || fail "the uninstall after round $rounds failed: $out"
     expect_holds "$here" "uninstalled after round $rounds of the race" \
-        "outside/changelog$suffix" outside/copyright "kept/changelog$suffix" kept/copyright
+        "${docs[@]/#/outside/}" "${docs[@]/#/kept/}"
 done
-for file in "changelog$suffix" copyright; do rm -- "$here/outside/$file" "$here/kept/$file"; done
+for file in "${docs[@]}"; do rm -- "$here/outside/$file" "$here/kept/$file"; done
 rmdir -- "$here/outside" "$here/kept" "$here"
 [ "$rounds" = 0 ] || echo "the race: $rounds rounds, the user's files untouched"
 

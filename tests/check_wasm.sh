@@ -80,6 +80,13 @@ if [ "$step" = build ]; then
     for file in bin/flatsag bin/hangsag share/man/man1/flatsag.1 share/man/man1/hangsag.1; do
         [ -e "$prefix/$file" ] || fail "npm install --global $package gave no $file"
     done
+    # The README the man pages point to, where they say it is.
+    cmp -s "$prefix/lib/node_modules/sagtools/doc/README.md" "$source_dir/README.md" ||
+        fail "npm install --global $package gave no doc/README.md that is the source tree's README.md"
+    for page in flatsag hangsag; do
+        grep -qF "doc/README.md of the npm package" "$prefix/share/man/man1/$page.1" ||
+            fail "the package's $page(1) does not say that its README is the package's doc/README.md"
+    done
     {
         echo "WebAssembly: sagtools.wasm, $size bytes, imports $imports and its memory"
         [ "$failures" -eq 0 ] && echo "WebAssembly: the same module, npm package and page from two builds;" \

@@ -82,21 +82,23 @@ for program in flatsag hangsag; do
 done
 
 # The zip: one folder, the programs, their man pages as plain text, the
-# guide for Windows as its README, and the licence and the changelog as they
-# stand.
-zipped=(CHANGELOG.md LICENSE README.txt flatsag.exe flatsag.txt hangsag.exe hangsag.txt)
+# guide for Windows as its README, and the README of the source, the licence
+# and the changelog as they stand.
+zipped=(CHANGELOG.md LICENSE README.md README.txt flatsag.exe flatsag.txt hangsag.exe hangsag.txt)
 listed=$(cmake -E tar tf "$work/first/$name.zip" | sort | tr '\n' ' ')
 expected=""
 for file in "${zipped[@]}"; do
     expected+="$name/$file "
 done
 [ "$listed" = "$expected" ] || fail "$name.zip holds $listed, expected $expected"
-for file in CHANGELOG.md LICENSE; do
+for file in CHANGELOG.md LICENSE README.md; do
     cmp -s "$work/release/$name/$file" "$source_dir/$file" || fail "$name.zip: $file is not the source tree's"
 done
 guide=$work/release/$name/README.txt
-sed "s/@PROJECT_VERSION@/$version/g" "$source_dir/packaging/README-windows.txt" | cmp -s - "$guide" ||
-    fail "$name.zip: README.txt is not packaging/README-windows.txt for $version"
+# The guide's lines that mark what the docs target writes are left out.
+sed -e "s/@PROJECT_VERSION@/$version/g" -e '/^\[begin generated: .*\]$/d' -e '/^\[end generated\]$/d' \
+    "$source_dir/packaging/README-windows.txt" | cmp -s - "$guide" ||
+    fail "$name.zip: README.txt is not packaging/README-windows.txt for $version, without its marks"
 # The guide names no file the zip lacks, but those its own commands write.
 while read -r file; do
     if [[ " ${zipped[*]} $name.zip " != *" $file "* ]] && ! grep -qE "(> *|output ')$file" "$guide"; then
@@ -108,6 +110,9 @@ for page in flatsag hangsag; do
     if LC_ALL=C grep -q $'[^\t -~]' "$text" || ! head -n 1 "$text" | grep -q "^${page^^}(1)"; then
         fail "$name.zip: $page.txt is not $page(1) in plain ASCII text"
     fi
+    # It names the README beside it, in whatever lines groff fills.
+    tr -s ' \n' '  ' <"$text" | grep -qF "README.md, in the folder of this manual" ||
+        fail "$name.zip: $page.txt does not say that the README is README.md, in its folder"
 done
 
 # Wine, for the rest: a fresh prefix, its server kept running until the end.

@@ -16,20 +16,25 @@
 #   awk -v id=NAME -f doc_blocks.awk DOC   the lines of the blocks marked
 #                                           id=NAME, without the fence's
 #                                           indentation
+#   awk -v id=NAME -v language=sh ...      the same, of the shell blocks
+#                                           only (what CI runs: never a
+#                                           text block, however marked)
 #   awk -v list=1 -f doc_blocks.awk DOC    a line for each shell block: its
 #                                           line number, a tab, and its
 #                                           marks (the info string after
 #                                           "sh")
+#
+# A mark is a whole word of the info string: id=docs is not id=docs-x.
 function marked(info, word) { return index(" " info " ", " " word " ") > 0 }
 !inside && /^ *```/ {
     inside = 1
     indent = index($0, "`") - 1
     info = substr($0, indent + 4)
-    language = info
-    sub(/ .*/, "", language)
-    wanted = (id != "" && marked(info, "id=" id))
-    if (list && language == "sh") {
-        marks = substr(info, length(language) + 1)
+    block_language = info
+    sub(/ .*/, "", block_language)
+    wanted = (id != "" && marked(info, "id=" id) && (language == "" || language == block_language))
+    if (list && block_language == "sh") {
+        marks = substr(info, length(block_language) + 1)
         sub(/^ +/, "", marks)
         print FNR "\t" marks
     }

@@ -16,7 +16,51 @@
 # A man page may be compressed with gzip.
 #
 #   run_doc_examples.sh DOC BINDIR WORK [ID [--required]]
+#
+# With --planted, it checks that it finds, in copies of the README and of a
+# man page in WORK, an example's output changed, an example that writes to
+# standard error, a document with no example, and a block required but not
+# there.
+#
+#   run_doc_examples.sh --planted README MAN_PAGE BINDIR WORK
 set -uo pipefail
+if [ "$1" = --planted ]; then
+    readme=$2 page=$3 bindir=$4 work=$5
+    rm -rf "$work"
+    mkdir -p "$work"
+    failures=0
+    # expect NAME DOC SAYS [ID [--required]]: the examples of DOC must fail,
+    # saying SAYS.
+    expect() {
+        local name=$1 doc=$2 says=$3 report status
+        shift 3
+        report=$(bash "$0" "$doc" "$bindir" "$work/run" "$@" 2>&1)
+        status=$?
+        if [ "$status" -eq 0 ] || [[ $report != *"$says"* ]]; then
+            echo "FAILED: planted $name: the examples gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $says"
+            failures=$((failures + 1))
+        else
+            echo "planted $name: found"
+        fi
+    }
+    # The first output line of the first example, one digit changed.
+    awk '!done && /^\$ (flatsag|hangsag) / { command = 1; print; next }
+         command && !done { sub(/[0-9]/, "9"); done = 1 } { print }' "$readme" >"$work/changed.md"
+    expect "an output changed" "$work/changed.md" "expected:"
+    awk '!done && /^\$ flatsag / { sub(/$/, "; echo noise >\\&2"); done = 1 } { print }' "$readme" >"$work/to-stderr.md"
+    expect "an example writing to standard error" "$work/to-stderr.md" "noise >&2"$'\n'"exit status 0, printed:"
+    sed 's/^\$ /% /' "$readme" >"$work/none.md"
+    expect "no example" "$work/none.md" "none.md: 0 examples run"
+    expect "a block required but not there" "$readme" "no shell block is marked id=no-such-block" \
+        no-such-block --required
+    awk '!done && /^\$ (flatsag|hangsag) / { command = 1; print; next }
+         command && !done { sub(/[0-9]/, "9"); done = 1 } { print }' "$page" >"$work/changed.1"
+    expect "a man page's output changed" "$work/changed.1" "expected:"
+    [ "$failures" -eq 0 ]
+    exit
+fi
 doc=$1 bindir=$(cd "$2" && pwd) work=$3 id=${4:-} required=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
@@ -42,12 +86,12 @@ extract() {
         ' "$doc"
         ;;
     *)
-        # A man page: the .EX blocks of EXAMPLES, with roff's escapes undone.
+        # A man page: its .EX blocks whose first line is a command, "$ ...",
+        # with roff's escapes undone.
         { if [[ $doc == *.gz ]]; then gzip -dc "$doc"; else cat "$doc"; fi; } | awk '
-            /^\.SH / { in_examples = ($0 ~ /^\.SH "?EXAMPLES"?$/) ; next }
-            !in_examples { next }
-            /^\.EX$/ { block = 1; print "B"; next }
+            /^\.EX$/ { block = 1; first = 1; next }
             /^\.EE$/ { block = 0; next }
+            block && first { first = 0; block = /^\$ /; if (block) print "B" }
             block {
                 gsub(/\\-/, "-"); gsub(/\\\(aq/, "\047"); gsub(/\\\(dq/, "\""); gsub(/\\e/, "\\")
                 print (/^\$ / ? $0 : "O " $0)

@@ -1,5 +1,7 @@
 // What the page knows of the two programs: their arguments, in the order of
-// the command line, with the unit and meaning their man pages give; the
+// the command line, with the unit and meaning their man pages give (written
+// from docs/arguments.txt by the docs target, between the marks: a count,
+// which has no unit, is read as an integer, the others as reals); the
 // usage example each starts with; what it prints; and how to read the
 // elements' printed coordinates back out of what they print, for the
 // drawing, the table and to describe an element. The numbers themselves
@@ -14,21 +16,19 @@ export function printedNumber(text) {
 
 const described = (printed, key) => `${printedNumber(printed[key])} m`;
 
-// The arguments both programs take alike.
-const count = { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' };
-const bow = { name: 'bow', kind: 'real', unit: 'm', meaning: 'sideways bow of the array at its midpoint; its sign chooses the side' };
-
 export const programs = {
     flatsag: {
         name: 'flatsag',
         summary: 'a horizontal array at a depth, along a bearing: the position list that brinefold reads',
         fields: [
-            count,
+            // begin generated: arguments of flatsag (docs/arguments.txt)
+            { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' },
             { name: 'Y0', kind: 'real', unit: 'm', meaning: 'added to every along-array coordinate before the turn by the bearing; at bearing 0, the y of the first element' },
             { name: 'depth', kind: 'real', unit: 'm', meaning: 'depth of the array, positive downward; printed as the z of every element' },
             { name: 'dr', kind: 'real', unit: 'm', meaning: 'distance between neighbouring elements; a negative value runs the array the other way' },
             { name: 'bearing', kind: 'real', unit: '°', meaning: 'bearing of the array, clockwise from north' },
-            bow,
+            { name: 'bow', kind: 'real', unit: 'm', meaning: 'sideways bow of the array at its midpoint; its sign chooses the side' },
+            // end generated
         ],
         example: ['27', '0.', '213.', '7.89125', '34.5', '15.'],
         prints: 'positions',
@@ -55,11 +55,13 @@ export const programs = {
         name: 'hangsag',
         summary: 'an array hanging from the depth of its first element, tilted: a depth row and a range row',
         fields: [
-            count,
+            // begin generated: arguments of hangsag (docs/arguments.txt)
+            { name: 'nElem', kind: 'count', unit: '', meaning: 'number of elements, at most 64' },
             { name: 'Z0', kind: 'real', unit: 'm', meaning: 'depth of the first element, positive downward' },
             { name: 'dr', kind: 'real', unit: 'm', meaning: 'distance between neighbouring elements; a negative value runs the array upward' },
             { name: 'tilt', kind: 'real', unit: '°', meaning: 'tilt of the array from straight down' },
-            bow,
+            { name: 'bow', kind: 'real', unit: 'm', meaning: 'sideways bow of the array at its midpoint; its sign chooses the side' },
+            // end generated
         ],
         example: ['21', '100.', '5.62475', '5.0', '10.'],
         prints: 'rows',

@@ -7,8 +7,12 @@
 #
 #   cmake -S . -B build/wasm --toolchain cmake/toolchains/wasm32-wasi.cmake
 #
-# A row of the table of platforms, as the Linux toolchain files beside it.
+# A row of the table of platforms, as the Linux toolchain files beside it;
+# the compiler and what runs its programs as the table names them, which a
+# Linux file gives by its triple and its qemu-user program.
 set(SAG_PLATFORM_DESCRIPTION "WebAssembly (WASI)")
+set(SAG_PLATFORM_COMPILER "clang 14 with wasi-libc")
+set(SAG_PLATFORM_RUNNER "Node, Chromium and Firefox")
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(SAG_TARGET_TRIPLE wasm32-wasi)

@@ -8,8 +8,12 @@
 #
 #   cmake -S . -B build/windows --toolchain cmake/toolchains/win64.cmake
 #
-# A row of the table of platforms, as the Linux toolchain files beside it.
+# A row of the table of platforms, as the Linux toolchain files beside it;
+# the compiler and what runs its programs as the table names them, which a
+# Linux file gives by its triple and its qemu-user program.
 set(SAG_PLATFORM_DESCRIPTION "64-bit Windows")
+set(SAG_PLATFORM_COMPILER "`g++-mingw-w64-x86-64-win32`")
+set(SAG_PLATFORM_RUNNER "Wine")
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(SAG_TARGET_TRIPLE x86_64-w64-mingw32)

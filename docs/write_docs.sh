@@ -21,6 +21,11 @@
 #   marked <!-- output format of PROGRAM -->, where the format is stated.
 # - Every release file's name, sagtools-X.Y.Z or sagtools_X.Y.Z_, in
 #   README.md, CONTRIBUTING.md and node/README.md, for VERSION.
+# - The element limit, from the programs, where those documents spell it:
+#   a number right before <!-- element limit -->, and the limit message
+#   quoted; in the README's tables and the page's fields, for the
+#   @SAG_MAX_ELEM@ of docs/arguments.txt. The man pages and the Windows
+#   guide, which the build writes, keep it as @SAG_MAX_ELEM@.
 #
 # A region is marked by a pair of lines, in the comments of each kind of
 # document: "<!-- begin generated: NAME -->" and "<!-- end generated -->"
@@ -48,6 +53,9 @@ for program in flatsag hangsag; do
     [ -x "$bin_dir/$program" ] || { echo "write_docs.sh: no $program in $bin_dir: build it first" >&2; exit 1; }
 done
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "write_docs.sh: \"$version\" is no version X.Y.Z" >&2; exit 1; }
+# shellcheck source=tests/element_limit.sh
+. "$source_dir/tests/element_limit.sh"
+limit=$(element_limit "$bin_dir/flatsag")
 
 stop() {
     echo "write_docs.sh: $*" >&2
@@ -85,9 +93,13 @@ javascript_region() { region "// begin generated: $1" "// end generated" "$2"; }
 roff_region() { region ".\\\" begin generated: $1" ".\\\" end generated" "$2"; }
 guide_region() { region "[begin generated: $1]" "[end generated]" "$2"; }
 
-# The arguments of program $1, "NAME<tab>UNIT<tab>MEANING" a line, in order.
+# The arguments of program $1, "NAME<tab>UNIT<tab>MEANING" a line, in order,
+# with the element limit spelled out, or, given LIMIT, as that.
 arguments_of() {
-    awk -F '\t' -v program="$1" '$1 == program && NF == 4 { print $2 "\t" $3 "\t" $4 }' "$arguments"
+    awk -F '\t' -v program="$1" -v limit="${2:-$limit}" '$1 == program && NF == 4 {
+        gsub(/@SAG_MAX_ELEM@/, limit, $4)
+        print $2 "\t" $3 "\t" $4
+    }' "$arguments"
 }
 
 # The command line, then the table.
@@ -108,7 +120,7 @@ markdown_arguments() {
 guide_arguments() {
     echo "    $1.exe $(arguments_of "$1" | cut -f 1 | tr '\n' ' ' | sed 's/ $//')"
     echo
-    arguments_of "$1" | awk -F '\t' '{
+    arguments_of "$1" @SAG_MAX_ELEM@ | awk -F '\t' '{
         line = sprintf("      %-9s%-9s", $1, $2 == "-" ? "" : $2)
         n = split($3, word, " ")
         text = word[1]
@@ -288,8 +300,11 @@ quick_start_output() {
     mv "$work/next" "$work/text"
 }
 
-versions() {
-    sed -E "s/sagtools([-_])[0-9]+\.[0-9]+\.[0-9]+/sagtools\1$version/g" "$work/text" >"$work/next"
+versions_and_limit() {
+    sed -E -e "s/sagtools([-_])[0-9]+\.[0-9]+\.[0-9]+/sagtools\1$version/g" \
+        -e "s/[0-9]+<!-- element limit -->/$limit<!-- element limit -->/g" \
+        -e "s/ (flatsag|hangsag) limited to [0-9]+ elements/ \1 limited to $limit elements/g" \
+        "$work/text" >"$work/next"
     mv "$work/next" "$work/text"
 }
 
@@ -303,16 +318,16 @@ for doc in "${documents[@]}"; do
         done
         examples markdown
         quick_start_output
-        versions
+        versions_and_limit
         ;;
     CONTRIBUTING.md)
         platforms_table >"$work/content"
         markdown_region "table of platforms (cmake/toolchains)" "$work/content"
-        versions
+        versions_and_limit
         ;;
     node/README.md)
         examples markdown
-        versions
+        versions_and_limit
         ;;
     packaging/README-windows.txt)
         for program in flatsag hangsag; do

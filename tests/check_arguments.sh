@@ -75,10 +75,14 @@ fail() {
 }
 
 # "PROGRAM<tab>NAME<tab>UNIT<tab>MEANING" lines, units as ARGUMENTS writes
-# them, in the order of the command line.
+# them, in the order of the command line, with the element limit, which
+# ARGUMENTS calls @SAG_MAX_ELEM@, spelled out as the programs keep it.
+# shellcheck source=tests/element_limit.sh
+. "$(dirname "$0")/element_limit.sh"
+limit=$(element_limit "${program[flatsag]}") || exit 1
 want=$(mktemp) found=$(mktemp)
 trap 'rm -f "$want" "$found"' EXIT
-grep -P '^[a-z]+\t' "$arguments" >"$want"
+grep -P '^[a-z]+\t' "$arguments" | sed "s/@SAG_MAX_ELEM@/$limit/g" >"$want"
 [ -s "$want" ] || { echo "$arguments states no argument"; exit 1; }
 
 # Compares what PLACE states (in $found, in the same form) with ARGUMENTS.

@@ -103,11 +103,16 @@ for name in flatsag hangsag; do
     } | sort -u >"$work/$name"
 done
 
+# The man pages and the Windows guide, which the build writes, say
+# @SAG_MAX_ELEM@ for the element limit: read as the build writes it.
+# shellcheck source=tests/element_limit.sh
+. "$(dirname "$0")/element_limit.sh"
+limit=$(element_limit "${program[flatsag]}") || exit 1
 for doc in "$@"; do
     case $doc in
     *.1 | *.1.in) sed -e 's/\\-/-/g' -e 's/\\(dq/"/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' -e 's/\\ / /g' "$doc" ;;
     *) cat "$doc" ;;
-    esac >"$work/text"
+    esac | sed "s/@SAG_MAX_ELEM@/$limit/g" >"$work/text"
     checked=0
     while IFS= read -r found; do
         line=${found%%:*} text=${found#*:}

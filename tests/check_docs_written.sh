@@ -34,7 +34,8 @@ if [ "$planted" = yes ]; then
     # What the documents are written from, and the documents, copied into
     # a tree of their own.
     inputs=(README.md CONTRIBUTING.md node/README.md packaging/README-windows.txt web/programs.mjs
-        man/flatsag.1.in man/hangsag.1.in docs/arguments.txt docs/write_docs.sh tests/doc_blocks.awk)
+        man/flatsag.1.in man/hangsag.1.in docs/arguments.txt docs/write_docs.sh tests/doc_blocks.awk
+        tests/element_limit.sh)
     for toolchain in "$source_dir"/cmake/toolchains/*.cmake; do
         inputs+=("cmake/toolchains/$(basename "$toolchain")")
     done
@@ -84,6 +85,10 @@ if [ "$planted" = yes ]; then
     by_hand '^```text .*id=quick-start-output' README.md whole
     by_hand '> (flatsag|hangsag)\.exe$' packaging/README-windows.txt
     sed -i '/^<!-- output format of flatsag -->$/,/^$/s/`printf("/`printf("planted /g' "$work/tree/README.md"
+    # The element limit as it was once, by hand, where the README spells
+    # it, in prose and in the limit message.
+    sed -i -E -e '0,/[0-9]+<!-- element limit -->/s//7<!-- element limit -->/' \
+        -e '0,/ flatsag limited to [0-9]+ elements/s// flatsag limited to 7 elements/' "$work/tree/README.md"
     report=$(bash "$0" "$work/tree" "$bin_dir" 99.1.0 "$work/check" 2>&1)
     status=$?
     [ "$status" -ne 0 ] || { echo "FAILED: the check passed a tree of stale documents"; failures=$((failures + 1)); }
@@ -102,6 +107,8 @@ if [ "$planted" = yes ]; then
     expect "a man page's example's output, by hand" '^man/flatsag\.1\.in: holds .* planted$'
     expect "the quick start's output, by hand" '^README\.md: holds +planted$'
     expect "the guide's usage text, by hand" '^packaging/README-windows\.txt: holds .* planted$'
+    expect "the element limit, by hand" '^README\.md: holds .*[^0-9]7<!-- element limit -->'
+    expect "the limit message, by hand" '^README\.md: holds .* flatsag limited to 7 elements'
     if [ "$failures" -gt 0 ]; then
         echo "The check said:"
         printf '%s\n' "$report" | sed 's/^/    /'

@@ -96,7 +96,7 @@ for file in CHANGELOG.md LICENSE README.md; do
 done
 guide=$work/release/$name/README.txt
 # The guide's lines that mark what the docs target writes are left out.
-sed -e "s/@PROJECT_VERSION@/$version/g" -e '/^\[begin generated: .*\]$/d' -e '/^\[end generated\]$/d' \
+sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/@SAG_MAX_ELEM@/$max_elem/g" -e '/^\[begin generated: .*\]$/d' -e '/^\[end generated\]$/d' \
     "$source_dir/packaging/README-windows.txt" | cmp -s - "$guide" ||
     fail "$name.zip: README.txt is not packaging/README-windows.txt for $version, without its marks"
 # The guide names no file the zip lacks, but those its own commands write.

@@ -25,7 +25,11 @@
 #   a number right before <!-- element limit -->, and the limit message
 #   quoted; in the README's tables and the page's fields, for the
 #   @SAG_MAX_ELEM@ of docs/arguments.txt. The man pages and the Windows
-#   guide, which the build writes, keep it as @SAG_MAX_ELEM@.
+#   guide, which the build writes, keep it as @SAG_MAX_ELEM@. And the
+#   counts of the runs of tests/argument_lists.txt at the limit and one
+#   above it, between the marks "# begin generated: the element limit
+#   (the programs)" and "# end generated": the smaller of the two counts
+#   there is the limit.
 #
 # A region is marked by a pair of lines, in the comments of each kind of
 # document: "<!-- begin generated: NAME -->" and "<!-- end generated -->"
@@ -44,7 +48,7 @@
 set -euo pipefail
 source_dir=$1 bin_dir=$2 version=$3 out_dir=${4:-$1}
 documents=(README.md CONTRIBUTING.md node/README.md packaging/README-windows.txt web/programs.mjs
-    man/flatsag.1.in man/hangsag.1.in)
+    man/flatsag.1.in man/hangsag.1.in tests/argument_lists.txt)
 blocks=$source_dir/tests/doc_blocks.awk
 arguments=$source_dir/docs/arguments.txt
 work=$(mktemp -d)
@@ -308,6 +312,30 @@ versions_and_limit() {
     mv "$work/next" "$work/text"
 }
 
+# The counts of the runs at the element limit and one above it, in the
+# argument lists' marked regions.
+limit_runs() {
+    limit=$limit awk '
+        BEGIN { begin = "# begin generated: the element limit (the programs)"; limit = ENVIRON["limit"] }
+        { line[NR] = $0 }
+        $0 == begin { inside = 1; next }
+        $0 == "# end generated" { inside = 0 }
+        inside && /^(flatsag|hangsag) / { split($0, word, " "); count[NR] = word[2]
+            if (least == "" || word[2] + 0 < least) least = word[2] + 0 }
+        END {
+            for (i = 1; i <= NR; i++) {
+                if (i in count) {
+                    if (count[i] != least && count[i] != least + 1) exit 1
+                    split(line[i], word, " ")
+                    line[i] = word[1] " " (count[i] == least ? limit : limit + 1) substr(line[i], length(word[1] " " word[2]) + 1)
+                }
+                print line[i]
+            }
+        }' "$work/text" >"$work/next" ||
+        stop "$doc: a run between the marks of the element limit counts neither the least count there nor one more"
+    mv "$work/next" "$work/text"
+}
+
 for doc in "${documents[@]}"; do
     cp "$source_dir/$doc" "$work/text"
     case $doc in
@@ -341,6 +369,9 @@ for doc in "${documents[@]}"; do
             javascript_arguments "$program" >"$work/content"
             javascript_region "arguments of $program (docs/arguments.txt)" "$work/content"
         done
+        ;;
+    tests/argument_lists.txt)
+        limit_runs
         ;;
     man/*.1.in)
         program=$(basename "$doc" .1.in)

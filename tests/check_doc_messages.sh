@@ -35,10 +35,14 @@ if [ "$1" = --planted ]; then
     # that quotes nothing. The check runs once on both, with the two
     # refusals as its lists, which cost less than LISTS and hold what the
     # quotes need.
-    printf '%s\n' "flatsag 3 0 0 1 0 1e9" "hangsag 100 0 1 0 0" >"$planted/lists.txt"
+    # shellcheck source=tests/element_limit.sh
+    . "$(dirname "$0")/element_limit.sh"
+    limit=$(element_limit "$flatsag") || exit 1
+    over=$((limit + 1))
+    printf '%s\n' "flatsag 3 0 0 1 0 1e9" "hangsag $over 0 1 0 0" >"$planted/lists.txt"
     lists=$planted/lists.txt
     printf '%s\n' "Refusals quoted rightly:" "" "| 1 | \`$("$flatsag" 3 0 0 1 0 1e9)\` | a bow too large |" \
-        "| 1 | \`$("$hangsag" 100 0 1 0 0)\` | too many |" "" >"$planted/doc.md"
+        "| 1 | \`$("$hangsag" "$over" 0 1 0 0)\` | too many |" "" >"$planted/doc.md"
     expected=()
     plant() {
         printf '%s\n' "$2" >>"$planted/doc.md"
@@ -46,7 +50,7 @@ if [ "$1" = --planted ]; then
     }
     # Made from what the programs print now: a refusal's message, then the
     # usage texts' first lines, their last two words swapped.
-    refusal=$("$flatsag" 3 0 0 1 0 1e9) refused=$("$hangsag" 100 0 1 0 0)
+    refusal=$("$flatsag" 3 0 0 1 0 1e9) refused=$("$hangsag" "$over" 0 1 0 0)
     flat_usage=$("$flatsag" | head -n 1) hang_usage=$("$hangsag" | head -n 1)
     swapped() {
         sed -E 's/ ([^ ]+) ([^ ]+)$/ \2 \1/' <<<"$1"

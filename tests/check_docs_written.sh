@@ -35,7 +35,7 @@ if [ "$planted" = yes ]; then
     # a tree of their own.
     inputs=(README.md CONTRIBUTING.md node/README.md packaging/README-windows.txt web/programs.mjs
         man/flatsag.1.in man/hangsag.1.in docs/arguments.txt docs/write_docs.sh tests/doc_blocks.awk
-        tests/element_limit.sh)
+        tests/element_limit.sh tests/argument_lists.txt)
     for toolchain in "$source_dir"/cmake/toolchains/*.cmake; do
         inputs+=("cmake/toolchains/$(basename "$toolchain")")
     done
@@ -89,6 +89,10 @@ if [ "$planted" = yes ]; then
     # it, in prose and in the limit message.
     sed -i -E -e '0,/[0-9]+<!-- element limit -->/s//7<!-- element limit -->/' \
         -e '0,/ flatsag limited to [0-9]+ elements/s// flatsag limited to 7 elements/' "$work/tree/README.md"
+    # And the runs at the limit and one above it, as they were then.
+    awk '/^# begin generated: the element limit/ { inside = 1 } /^# end generated/ { inside = 0 }
+         inside && /^(flatsag|hangsag) / { $2 = $2 - 57 } { print }' "$source_dir/tests/argument_lists.txt" \
+        >"$work/tree/tests/argument_lists.txt"
     report=$(bash "$0" "$work/tree" "$bin_dir" 99.1.0 "$work/check" 2>&1)
     status=$?
     [ "$status" -ne 0 ] || { echo "FAILED: the check passed a tree of stale documents"; failures=$((failures + 1)); }
@@ -109,6 +113,7 @@ if [ "$planted" = yes ]; then
     expect "the guide's usage text, by hand" '^packaging/README-windows\.txt: holds .* planted$'
     expect "the element limit, by hand" '^README\.md: holds .*[^0-9]7<!-- element limit -->'
     expect "the limit message, by hand" '^README\.md: holds .* flatsag limited to 7 elements'
+    expect "the runs at the element limit, by hand" '^tests/argument_lists\.txt: holds +hangsag 8 '
     if [ "$failures" -gt 0 ]; then
         echo "The check said:"
         printf '%s\n' "$report" | sed 's/^/    /'

@@ -91,7 +91,9 @@ if [ "$planted" = yes ]; then
         -e '0,/ flatsag limited to [0-9]+ elements/s// flatsag limited to 7 elements/' "$work/tree/README.md"
     # And the runs at the limit and one above it, as they were then.
     awk '/^# begin generated: the element limit/ { inside = 1 } /^# end generated/ { inside = 0 }
-         inside && /^(flatsag|hangsag) / { $2 = $2 - 57 } { print }' "$source_dir/tests/argument_lists.txt" \
+         FNR == NR { if (inside && /^(flatsag|hangsag) / && (least == "" || $2 < least)) least = $2; next }
+         inside && /^(flatsag|hangsag) / { $2 = $2 - least + 7 } { print }' \
+        "$source_dir/tests/argument_lists.txt" "$source_dir/tests/argument_lists.txt" \
         >"$work/tree/tests/argument_lists.txt"
     report=$(bash "$0" "$work/tree" "$bin_dir" 99.1.0 "$work/check" 2>&1)
     status=$?

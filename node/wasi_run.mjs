@@ -1,7 +1,9 @@
-// Runs a WebAssembly program for WASI under Node as a shell runs a native
-// one: with its arguments as typed, its standard output straight through to
-// Node's, and its exit status as Node's. The programs take nothing else: no
-// environment, no files, no standard input.
+// Runs a WebAssembly program for WASI under Node's WASI (node:wasi) as a
+// shell runs a native one: with its arguments as typed, its standard output
+// straight through to Node's, and its exit status as Node's. The programs
+// take nothing else: no environment, no files, no standard input. It runs
+// any module, for run.mjs; the npm package's commands run sagtools.wasm
+// with a WASI of their own, which starts sooner (command.cjs.in).
 //
 // A pipe whose reader has gone, or a full disk, makes the program's write
 // fail, and it exits 1: Node ignores SIGPIPE, as Windows has none.
@@ -48,10 +50,4 @@ export async function runModule(path, args) {
     const memory = new WebAssembly.Memory({ initial: pages });
     const instance = await WebAssembly.instantiate(module, { ...imports, env: { memory } });
     return wasi.start({ exports: { ...instance.exports, memory } }) ?? 0;
-}
-
-// Runs the program name of the module beside this file with the arguments
-// this process was given, and exits with its status.
-export async function runProgram(name) {
-    process.exitCode = await runModule(new URL('./sagtools.wasm', import.meta.url), [name, ...process.argv.slice(2)]);
 }

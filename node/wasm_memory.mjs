@@ -3,9 +3,12 @@
 // so that the web page can give every run one memory, cleared, instead of a
 // new one (see web/wasi.mjs); whoever instantiates it gives it a memory of
 // at least the pages it declares, as a WebAssembly.Memory of that many
-// pages, all zeros, as a memory of its own would be. Other modules, such as
+// pages, all zeros, as a memory of its own would be: the module does not
+// carry the zeros of its data (wasm/drop_zeros.mjs). Other modules, such as
 // those the benchmarks build, make their own. Read from the binary, since
-// the WebAssembly API tells an import's kind but not its size.
+// the WebAssembly API tells an import's kind but not its size: by the
+// page's build and the npm package's, which write the number into what
+// they make, and by wasi_run.mjs at every run.
 
 // The least number of 64 KiB pages of the memory env.memory that the module
 // whose binary is bytes (a Uint8Array) imports, or null where it imports

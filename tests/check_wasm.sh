@@ -10,6 +10,8 @@
 # - the module imports only WASI functions (wasi_snapshot_preview1), which
 #   it lists into WORK/imports.txt, and its memory (env.memory): the page's
 #   own WASI must give exactly these functions, as the browser tests check;
+# - the module carries no zeros of its uninitialised data: it is at most
+#   256 KiB, where those zeros alone are 258 KiB;
 # - the npm package installs with the command of node/README.md, run in the
 #   build folder with a prefix of its own, WORK/prefix, giving the commands
 #   flatsag and hangsag and their man pages.
@@ -25,6 +27,8 @@
 # - output discarded to /dev/null, in every way scripts discard it, or
 #   closed (which Node turns into /dev/null), gives the program's exit
 #   status, with nothing on standard error;
+# - a warning of Node's is printed on standard error as Node prints it,
+#   and the run is as ever;
 # - and npm uninstall removes the package again.
 #
 # Each prints a summary, into WORK/STEP.txt too, and fails on any
@@ -67,6 +71,14 @@ if [ "$step" = build ]; then
         fail "sagtools.wasm imports other than WASI's functions and env.memory: $(tr '\n' ' ' <"$work/import_lines.txt")"
     fi
     imports=$(sed 's/^wasi_snapshot_preview1\.//' "$work/imports.txt" | tr '\n' ' ')
+
+    # The linker writes the 263,713 zero bytes of the module's uninitialised
+    # data into it, since the memory it imports might not be zeros; the
+    # build drops them (wasm/drop_zeros.mjs), and the module, 147,050 bytes
+    # without them, is well below this bound, which they would pass alone.
+    if [ "$size" -gt 262144 ]; then
+        fail "sagtools.wasm is $size bytes, over 256 KiB: does it carry the zeros of its uninitialised data?"
+    fi
 
     # The package, installed as its README says (its block marked
     # id=npm-install), from the folder that holds it, into a prefix of its own.
@@ -175,6 +187,23 @@ for way in 'closed (>&-)' '>/dev/null' '1<>/dev/null' "Node's stdio 'ignore'" '/
         fi
     done
 done
+
+# The runner says nothing on standard error, but Node's own warnings pass:
+# one given by a file that NODE_OPTIONS makes Node load first, once the
+# runner has run, through whatever it left in place, is printed as Node
+# prints it, and the output and the exit status are as ever. NODE_OPTIONS
+# names the file from the folder it is in, as Node reads NODE_OPTIONS as
+# words.
+printf '%s\n' "setImmediate(() => process.emitWarning('a warning given after the program ran', 'TestWarning'));" \
+    >"$work/warn.cjs"
+expected=$("$native_flatsag" 3 0 0 1 0 0)
+output=$(cd "$work" && NODE_OPTIONS=--require=./warn.cjs "$prefix/bin/flatsag" 3 0 0 1 0 0 2>"$work/err" </dev/null)
+status=$?
+if [ "$status" -ne 0 ] || [ "$output" != "$expected" ] ||
+        ! grep -q '^(node:[0-9]*) TestWarning: a warning given after the program ran$' "$work/err"; then
+    fail "flatsag 3 0 0 1 0 0 with a warning of Node's given as it runs: exit status $status, expected 0;" \
+        "output:"$'\n'"$output"$'\n'"standard error, expected to hold the warning:"$'\n'"$(head -c 300 "$work/err")"
+fi
 
 # And npm takes it away again, as the README says.
 npm_config_prefix=$prefix "$npm" uninstall --global sagtools >"$work/uninstall.log" 2>&1 ||

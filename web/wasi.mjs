@@ -9,6 +9,8 @@
 // memory, as if each had a new one: a new memory for every run, half a
 // megabyte that only a full garbage collection frees, made Chromium collect
 // every few dozen changes of a field, for 10 to 25 ms, longer than a frame.
+// The module counts on those zeros too: it carries none of the zeros of its
+// data, its uninitialised data among them (wasm/drop_zeros.mjs).
 
 const success = 0;
 const badFileDescriptor = 8;  // EBADF

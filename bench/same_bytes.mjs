@@ -13,6 +13,7 @@
 // record separator (0x1e), its exit status and a line feed: what
 // same_bytes_runner writes, and what run writes.
 import { closeSync, openSync, readFileSync, writeFileSync, writeSync } from 'node:fs';
+import { importedMemoryPages } from '../node/wasm_memory.mjs';
 
 const [step, ...rest] = process.argv.slice(2);
 
@@ -72,7 +73,9 @@ async function run(modulePath, listsPath, outPath) {
     // Node warns once that WASI is experimental; the warning is no measurement.
     process.removeAllListeners('warning');
     const { WASI } = await import('node:wasi');
-    const module = await WebAssembly.compile(readFileSync(modulePath));
+    const bytes = readFileSync(modulePath);
+    const module = await WebAssembly.compile(bytes);
+    const pages = importedMemoryPages(bytes);
     const out = openSync(outPath, 'w');
     for (const line of readFileSync(listsPath, 'utf8').split('\n')) {
         if (line === '') {
@@ -81,8 +84,11 @@ async function run(modulePath, listsPath, outPath) {
         // Each list gets an instance of its own, as each run of the
         // installed command does.
         const wasi = new WASI({ version: 'preview1', args: line.split(' '), env: {}, stdout: out, returnOnExit: true });
-        const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
-        const status = wasi.start(instance) ?? 0;
+        // The module imports its memory, which starts as zeros, as each
+        // run's does; node:wasi finds it among the exports.
+        const memory = new WebAssembly.Memory({ initial: pages });
+        const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport, env: { memory } });
+        const status = wasi.start({ exports: { ...instance.exports, memory } }) ?? 0;
         writeSync(out, `\x1e${status}\n`);
     }
     closeSync(out);

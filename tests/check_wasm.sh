@@ -22,6 +22,7 @@
 #   and exit status on every argument list of LISTS (compare_runs.sh), and
 #   run every example of the documents DOC... as shown (run_doc_examples.sh;
 #   a README's examples with its blocks marked id=ID);
+# - bench/same_bytes.sh's runner of the module runs them as the commands do;
 # - what differs under Node by nature: a pipe whose reader has gone, or a
 #   full disk, gives exit status 1, with nothing on standard error;
 # - output discarded to /dev/null, in every way scripts discard it, or
@@ -119,6 +120,23 @@ if ! bash "$here/compare_runs.sh" --names native WebAssembly --jobs 4 "$lists" "
     head -n 40 "$work/differences"
 fi
 compared=$(tail -n 1 "$work/differences")
+
+# The runner through which bench/same_bytes.sh measures the module runs the
+# argument lists as the package's commands do: each run's output, then a
+# record separator, its status and a line feed.
+grep -E '^(flatsag|hangsag)( |$)' "$lists" >"$work/bench-lists.txt"
+while read -r -a words; do
+    if [ "${words[0]}" = flatsag ]; then
+        "$native_flatsag" "${words[@]:1}"
+    else
+        "$native_hangsag" "${words[@]:1}"
+    fi
+    printf '\x1e%d\n' "$?"
+done <"$work/bench-lists.txt" >"$work/bench-expected.txt"
+if ! node "$source_dir/bench/same_bytes.mjs" run "$work/first/bin/sagtools.wasm" "$work/bench-lists.txt" \
+        "$work/bench-out.txt" 2>"$work/bench-err.txt" || ! cmp -s "$work/bench-expected.txt" "$work/bench-out.txt"; then
+    fail "bench/same_bytes.mjs runs the argument lists otherwise than the native programs: $(head -c 300 "$work/bench-err.txt")"
+fi
 
 examples=""
 for doc in "$@"; do

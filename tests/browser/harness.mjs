@@ -111,6 +111,11 @@ export async function begin(options) {
     pageUrl = pathToFileURL(options.pagePath).href;
     mkdirSync(options.out, { recursive: true });
     process.on('uncaughtException', (error) => stop(`the test stopped: ${error.stack}`));
+    // Ended, the run lets go of the browser first: Firefox would keep the
+    // session of a connection that just went.
+    for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+        process.on(signal, () => stop(`the test was ended by ${signal}`));
+    }
     process.on('unhandledRejection', (error) => stop(`the test stopped: ${error?.stack ?? error}`));
 
     lists = readFileSync(options.listsPath, 'utf8').split('\n')
@@ -133,9 +138,17 @@ export async function begin(options) {
     } else if (options.state) {
         console.log(`no browser kept at ${options.state}: this run launches its own`);
     }
+    // A kept browser that takes no connection (it has crashed, or Firefox
+    // still holds the session of a test that was killed, which it never
+    // ends) leaves this run to a browser of its own.
     if (endpoint) {
-        browser = await connect(options.browserName, endpoint);
-    } else {
+        browser = await connect(options.browserName, endpoint).catch((error) => {
+            console.log(`the browser kept at ${options.state} takes no connection, so this run launches its own: `
+                + `${error.message.split('\n')[0]}`);
+            return null;
+        });
+    }
+    if (browser === null) {
         browser = await launch(options.browserName, options.executablePath);
         launched = true;
     }

@@ -12,7 +12,7 @@
 // run share one stem.
 import {
     changeFragment, checkRun, expectEqual, fail, fragment, maxElem, newPage, open, openRun, pageUrl, printedElements,
-    query, queryAll, runNative, shown, typeInto, until, waitFor,
+    query, queryAll, runNative, shown, typeInto, unpadded, until, waitFor,
 } from './harness.mjs';
 
 // A page that fails on any error its console logs (an SVG attribute the
@@ -84,8 +84,9 @@ export async function check() {
     const drawingCases = [
         // Long labels close together: an offset, and short ticks from it.
         { program: 'flatsag', args: ['5', '100000', '0', '0.5', '90', '0.2'], offset: /^x \+ 100000 \(m\)/ },
-        // Each y label would read 1e+300.
-        { program: 'flatsag', args: ['5', '1e300', '0', '1', '0', '0'] },
+        // Each y label would read 1e+300; and 1e300 + 4 is 1e300, so all
+        // five are printed, and drawn, at one point.
+        { program: 'flatsag', args: ['5', '1e300', '0', '1', '0', '0'], together: 5 },
         // Eleven labels would read 4.19e+7, for as many elements as the
         // programs lay out.
         { program: 'flatsag', args: [String(maxElem), '-5e7', '10', '2', '123', '20'] },
@@ -223,10 +224,12 @@ export async function check() {
                 if (!readout.inside || readout.gap > 20) {
                     fail(`${what}: the readout is ${readout.inside ? '' : 'outside the drawing, '}${readout.gap} px from element 0`);
                 }
+                // Element 0's printed coordinates, without hangsag's padding
+                // zeros.
                 const shared = together ? `, one of ${together} elements drawn at this point` : '';
-                if (!readout.said.startsWith('element 0: ') || !readout.said.endsWith(shared)) {
-                    fail(`${what}: the readout says "${readout.said}"`);
-                }
+                const first = printedElements(program, runNative(program, args).stdout)[0];
+                const where = Object.entries(first).map(([key, value]) => `${key} ${unpadded(value)}`).join(', ');
+                expectEqual(readout.said, `element 0: ${where}${shared}`, `${what}: the readout`);
             }
             if (i === 0) {
                 expectEqual(marks.svgTabIndex < 0, true, `${what}: the drawing itself out of the Tab order`);

@@ -331,6 +331,8 @@ export function showing() {
         hash: location.hash,
         link: document.getElementById('link').href,
         command: document.getElementById('command').textContent,
+        said: document.getElementById('status').textContent,
+        drawingNote: document.getElementById('drawing-note').textContent,
         elements: [...document.querySelectorAll('#drawing [data-index]')].map((e) => {
             const printed = {};
             for (const key of ['x', 'y', 'z', 'depth', 'range']) {
@@ -338,8 +340,13 @@ export function showing() {
                     printed[key] = e.dataset[key];
                 }
             }
-            return { index: Number(e.dataset.index), printed, cx: Number(e.getAttribute('cx')), cy: Number(e.getAttribute('cy')) };
+            return {
+                index: Number(e.dataset.index), printed, cx: Number(e.getAttribute('cx')), cy: Number(e.getAttribute('cy')),
+                hidden: e.getAttribute('visibility') === 'hidden',
+            };
         }),
+        plot: (([x, y, width, height]) => ({ x, y, width, height }))(
+            ['x', 'y', 'width', 'height'].map((name) => Number(document.querySelector('#drawing .plot')?.getAttribute(name)))),
         values: [...document.querySelectorAll('#fields input')].map((input) => input.value),
         table: part.hidden ? null : [...document.querySelectorAll('#elements-body tr')]
             .map((row) => [...row.cells].map((cell) => cell.textContent)),
@@ -377,9 +384,10 @@ export const unpadded = (printed) => `${printed.replace(/^(-?)0+(?=[0-9])/, '$1'
 
 // The run the page shows is the native program's: its bytes and exit
 // status; one element drawn per element printed, carrying its printed
-// coordinates and its index, placed at them; and the table of the elements
+// coordinates and its index, placed at them; the table of the elements
 // with exactly a row for each, index and coordinates, and none left from a
-// run before (hidden where nothing is printed).
+// run before (hidden where nothing is printed); every element drawn inside
+// the plot; and the exit status, and an empty drawing, said in words.
 export function checkRun(program, args, got, what) {
     const expected = runNative(program, args);
     let ok = expectEqual(got.stdout, expected.stdout, `${what}: the output`);
@@ -389,6 +397,20 @@ export function checkRun(program, args, got, what) {
     ok = expectEqual(got.elements.map((e) => e.index), printed.map((e, i) => i), `${what}: the elements' indices`) && ok;
     const rows = printed.map((e, i) => [String(i), ...Object.values(e).map(unpadded)]);
     ok = expectEqual(got.table, rows.length > 0 ? rows : null, `${what}: the table of the elements`) && ok;
+    // What the page says of the run, in words a user reads.
+    ok = expectEqual(got.said, expected.status === 0 ? `${program} exited with status 0.`
+        : `${program} exited with status ${expected.status}: it prints no ${program === 'flatsag' ? 'positions' : 'rows'}.`,
+    `${what}: what the page says of the exit status`) && ok;
+    if (printed.length === 0) {
+        ok = expectEqual(got.drawingNote, expected.status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.',
+            `${what}: what the page says of the drawing`) && ok;
+    }
     checkPlacement(program, got.elements, what);
+    // Every element drawn lies in the plot (to within rounding: one at its
+    // edge may lie 1e-4 px beyond it).
+    const { x, y, width, height } = got.plot;
+    const outside = got.elements.filter((e) => !e.hidden
+        && !(e.cx >= x - 0.01 && e.cx <= x + width + 0.01 && e.cy >= y - 0.01 && e.cy <= y + height + 0.01));
+    ok = expectEqual(outside.map((e) => e.index), [], `${what}: elements drawn outside the plot`) && ok;
     return ok;
 }

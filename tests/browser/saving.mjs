@@ -11,7 +11,7 @@
 import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-    blankPage, expectEqual, fail, fragment, newPage, open, pageUrl, patience, query, run, shown,
+    blankPage, expectEqual, fail, fragment, newPage, open, pageUrl, patience, query, queryAll, run, shown,
 } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
@@ -138,6 +138,8 @@ export async function check() {
         fail(`waited ${patience / 1000} s for the file ${name} to arrive whole in ${folder}, in vain`);
         return null;
     };
+    expectEqual(await queryAll(saving, '.save-drawing', (buttons) => buttons.map((b) => b.disabled)), [false, false],
+        'the save buttons beside a drawing');
     const stem = 'flatsag-27-0-213-7.89125-34.5-15';
     for (const format of ['svg', 'png']) {
         rmSync(join(folder, `${stem}.${format}`), { force: true });

@@ -56,7 +56,20 @@ async function checkDrawingText(drawn, what) {
             return positions.length < 2 || positions[0] - low > step * 1.01 || high - positions.at(-1) > step * 1.01;
         };
         const uncovered = [gaps(at(true), left, right) ? 'across' : '', gaps(at(false), top, bottom) ? 'up' : ''].filter((a) => a);
-        return { across: boxes('#drawing .ticks .across'), up: boxes('#drawing .ticks .up'), broken, uncovered };
+        // Where each tick label stands for its tick: across, at its x; up, 4 px
+        // above its baseline; and the axes' labels, which name an offset.
+        const ticks = (selector, key, shift) => [...document.querySelectorAll(selector)]
+            .map((t) => ({ text: t.textContent, at: Number(t.getAttribute(key)) - shift }));
+        const axisLabels = [...document.querySelectorAll('#drawing .axis-label')];
+        return {
+            across: boxes('#drawing .ticks .across'), up: boxes('#drawing .ticks .up'), broken, uncovered,
+            ticks: { across: ticks('#drawing .ticks .across', 'x', 0), up: ticks('#drawing .ticks .up', 'y', 4) },
+            grid: { across: at(true), up: at(false) },
+            axisLabels: {
+                across: axisLabels.find((t) => !t.hasAttribute('transform'))?.textContent ?? '',
+                up: axisLabels.find((t) => t.hasAttribute('transform'))?.textContent ?? '',
+            },
+        };
     });
     expectEqual(found.uncovered, [], `${what}: axes whose grid leaves part of the plot bare`);
     for (const axis of ['across', 'up']) {
@@ -77,6 +90,40 @@ async function checkDrawingText(drawn, what) {
     }
     expectEqual(found.broken, [], `${what}: attributes that are no number`);
     return found;
+}
+
+// Each tick label names the value at its tick, on the scale the elements
+// are drawn to, and a grid line runs through it: from element 0's printed
+// coordinate and place, and the scale between it and the element furthest
+// from it along the axis, where each label says its value exactly (no
+// exponent: "4.19e+7" is a rounded value) and the values are small enough
+// for doubles to place them to a hundredth of a pixel. An axis whose
+// label states an offset ("x − 100000 (m)") labels its ticks relative to
+// it. Returns how many labels it checked.
+function checkTicks(program, elements, found, what) {
+    const axes = program === 'flatsag'
+        ? { across: ['x', 'cx', -1], up: ['y', 'cy', -1] } : { across: ['range', 'cx', 1], up: ['depth', 'cy', 1] };
+    let checked = 0;
+    for (const [axis, [key, place, sign]] of Object.entries(axes)) {
+        const values = elements.map((e) => Number(e.printed[key]));
+        const far = values.reduce((best, v, i) => (Math.abs(v - values[0]) > Math.abs(values[best] - values[0]) ? i : best), 0);
+        const plain = /^-?[0-9]+(\.[0-9]+)?$/;
+        const offsetText = /(−|\+) ([0-9.]+) \(m\)/.exec(found.axisLabels[axis]);
+        const offset = offsetText === null ? 0 : (offsetText[1] === '−' ? 1 : -1) * Number(offsetText[2]);
+        const labels = found.ticks[axis];
+        if (far === 0 || !labels.every((l) => plain.test(l.text)) || Math.max(...values.map(Math.abs), Math.abs(offset)) > 1e12) {
+            continue;
+        }
+        const scale = Math.abs(elements[far][place] - elements[0][place]) / Math.abs(values[far] - values[0]);
+        const wrong = labels.filter(({ text, at }) => {
+            const expected = elements[0][place] + sign * scale * (Number(text) + offset - values[0]);
+            return Math.abs(at - expected) > 0.05 || !found.grid[axis].some((line) => Math.abs(line - at) < 0.02);
+        });
+        expectEqual(wrong.map((l) => `${l.text} at ${l.at}`), [], `${what}: tick labels ${axis} not at their value, or off the grid`
+            + ` (${found.axisLabels[axis]}; element 0 at ${values[0]}, ${elements[0][place]})`);
+        checked += labels.length;
+    }
+    return checked;
 }
 
 export async function check() {
@@ -148,8 +195,12 @@ export async function check() {
         for (const [i, { program, args, offset, warning, together }] of drawingCases.entries()) {
             const what = `${program} ${args.join(' ')}, ${width} px`;
             await openRun(drawn, program, args, i === 0);
-            checkRun(program, args, await shown(drawn), what);
-            await checkDrawingText(drawn, what);
+            const got = await shown(drawn);
+            checkRun(program, args, got, what);
+            const ticked = checkTicks(program, got.elements, await checkDrawingText(drawn, what), what);
+            if (ticked === 0 && (args === example || offset)) {
+                fail(`${what}: no tick label whose value could be checked`);
+            }
             const marks = await drawn.evaluate(() => {
                 const svg = document.getElementById('drawing');
                 const elements = [...svg.querySelectorAll('.elements [data-index]')];

@@ -1,17 +1,17 @@
-// The drawing saved as SVG and as PNG, in each browser, from a page in the
-// dark scheme where the browser can be set to one (Chromium): the files
-// arrive under the run's name; the SVG parses, in the light scheme's
-// colours, with each element's data-index at the drawing's own place, and
-// each number once; the PNG is twice the drawing's size or more. Both are
-// compared with the drawing they were saved from, pixel by pixel where its
-// elements are: the SVG as the browser shows it, the PNG as saved. Each
-// element is there in its colour, the first red, the last a ring, and the
-// first's red nowhere else: a blank picture, or one whose elements moved,
-// fails.
+// The drawing of each program saved as SVG and as PNG, in each browser,
+// from a page in the dark scheme where the browser can be set to one
+// (Chromium): the files arrive under the run's name; the SVG parses, in the
+// light scheme's colours, with each element's data-index at the drawing's
+// own place, and each number once; the PNG is twice the drawing's size or
+// more. Both are compared with the drawing they were saved from, pixel by
+// pixel where its elements are: the SVG as the browser shows it, the PNG as
+// saved. Each element is there in its colour, the first red, the last a
+// ring, and the first's red nowhere else: a blank picture, or one whose
+// elements moved, fails.
 import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-    blankPage, expectEqual, fail, fragment, newPage, open, pageUrl, patience, query, queryAll, run, shown,
+    blankPage, expectEqual, fail, newPage, openRun, patience, query, queryAll, run, shown,
 } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
@@ -101,20 +101,25 @@ function comparePicture(bytes, drawing, what) {
     }
 }
 
+// The runs saved: each program's usage example, with the title the saved
+// drawing must carry and the stem of its files' names.
+const runs = [
+    {
+        program: 'flatsag', args: ['27', '0.', '213.', '7.89125', '34.5', '15.'], title: 'Map view from above, north up',
+        stem: 'flatsag-27-0-213-7.89125-34.5-15',
+    },
+    {
+        program: 'hangsag', args: ['21', '100.', '5.62475', '5.0', '10.'], title: 'Vertical section, depth growing downward',
+        stem: 'hangsag-21-100-5.62475-5.0-10',
+    },
+];
+
 export async function check() {
     const saving = await newPage();
     const folder = downloads(run.out);
     if (run.browserName === 'chromium') {
         await saving.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     }
-    const example = ['27', '0.', '213.', '7.89125', '34.5', '15.'];
-    await open(saving, pageUrl + fragment('flatsag', example));
-    const drawing = await query(saving, '#drawing', (svg) => {
-        const r = svg.getBoundingClientRect();
-        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
-        return { onScreen: { width: r.width, height: r.height }, width, height };
-    });
-    drawing.elements = (await shown(saving)).elements;
     // Chromium writes into NAME.crdownload, Firefox into NAME.part, and
     // either may reserve the file's name first: a file has arrived once no
     // download is in progress in the folder and the file holds the same
@@ -138,9 +143,25 @@ export async function check() {
         fail(`waited ${patience / 1000} s for the file ${name} to arrive whole in ${folder}, in vain`);
         return null;
     };
+    for (const [i, saved] of runs.entries()) {
+        await saveAndCompare(saving, saved, i === 0, folder, arrived);
+    }
+    await saving.close();
+    return `the drawings of both programs saved as SVG and PNG, into ${folder}`;
+}
+
+async function saveAndCompare(saving, { program, args, title, stem }, first, folder, arrived) {
+    const what = `${program} ${args.join(' ')}`;
+    await openRun(saving, program, args, first);
+    const drawing = await query(saving, '#drawing', (svg) => {
+        const r = svg.getBoundingClientRect();
+        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+        return { onScreen: { width: r.width, height: r.height }, width, height };
+    });
+    drawing.elements = (await shown(saving)).elements;
+    const count = drawing.elements.length;
     expectEqual(await queryAll(saving, '.save-drawing', (buttons) => buttons.map((b) => b.disabled)), [false, false],
-        'the save buttons beside a drawing');
-    const stem = 'flatsag-27-0-213-7.89125-34.5-15';
+        `${what}: the save buttons beside its drawing`);
     for (const format of ['svg', 'png']) {
         rmSync(join(folder, `${stem}.${format}`), { force: true });
     }
@@ -171,31 +192,29 @@ export async function check() {
                 title: svg.querySelector('.title')?.textContent,
             };
         }, svgFile.toString('utf8'));
-        expectEqual(parsed.errors, 0, 'the saved SVG parses');
-        expectEqual(parsed.indices, Array.from({ length: 27 }, (e, i) => i), 'the saved SVG\'s data-index');
-        expectEqual(parsed.places, drawing.elements.map((e) => [e.cx, e.cy]), 'the saved SVG\'s elements, where the drawing has them');
-        expectEqual(parsed.heading, 'flatsag 27 0. 213. 7.89125 34.5 15.', 'the saved SVG\'s heading');
-        expectEqual(parsed.title, 'Map view from above, north up', 'the saved SVG\'s title');
+        expectEqual(parsed.errors, 0, `${what}: the saved SVG parses`);
+        expectEqual(parsed.indices, Array.from({ length: count }, (e, i) => i), `${what}: the saved SVG's data-index`);
+        expectEqual(parsed.places, drawing.elements.map((e) => [e.cx, e.cy]), `${what}: the saved SVG's elements, where the drawing has them`);
+        expectEqual(parsed.heading, what, `${what}: the saved SVG's heading`);
+        expectEqual(parsed.title, title, `${what}: the saved SVG's title`);
         // The light scheme's --text and --first, whatever the page's.
-        expectEqual([parsed.axis, parsed.first], ['rgb(27, 31, 36)', 'rgb(179, 38, 30)'], 'the saved SVG\'s colours');
-        if (!parsed.numbers.includes('0') || !parsed.numbers.includes('26') || parsed.ticks < 4) {
-            fail(`the saved SVG lacks numbers or ticks: ${parsed.numbers.join(' ')}, ${parsed.ticks} ticks`);
+        expectEqual([parsed.axis, parsed.first], ['rgb(27, 31, 36)', 'rgb(179, 38, 30)'], `${what}: the saved SVG's colours`);
+        if (!parsed.numbers.includes('0') || !parsed.numbers.includes(String(count - 1)) || parsed.ticks < 4) {
+            fail(`${what}: the saved SVG lacks numbers or ticks: ${parsed.numbers.join(' ')}, ${parsed.ticks} ticks`);
         }
-        expectEqual(parsed.numbers.filter((n, k) => parsed.numbers.indexOf(n) !== k), [], 'the saved SVG\'s numbers given twice');
+        expectEqual(parsed.numbers.filter((n, k) => parsed.numbers.indexOf(n) !== k), [], `${what}: the saved SVG's numbers given twice`);
         const shot = await (await viewer.$('svg')).screenshot();
-        comparePicture(Buffer.from(shot), drawing, 'the saved SVG as shown');
+        comparePicture(Buffer.from(shot), drawing, `${what}: the saved SVG as shown`);
         await viewer.close();
     }
     await saving.click('#save-png');
     const pngFile = await arrived(`${stem}.png`);
     if (pngFile) {
-        expectEqual(pngFile.subarray(1, 4).toString('latin1'), 'PNG', 'the saved PNG\'s signature');
+        expectEqual(pngFile.subarray(1, 4).toString('latin1'), 'PNG', `${what}: the saved PNG's signature`);
         const [width, height] = [pngFile.readUInt32BE(16), pngFile.readUInt32BE(20)];
         if (!(width >= 2 * drawing.onScreen.width && height >= 2 * drawing.onScreen.height)) {
-            fail(`the saved PNG is ${width}×${height}, the drawing on screen ${drawing.onScreen.width}×${drawing.onScreen.height}`);
+            fail(`${what}: the saved PNG is ${width}×${height}, the drawing on screen ${drawing.onScreen.width}×${drawing.onScreen.height}`);
         }
-        comparePicture(pngFile, drawing, 'the saved PNG');
+        comparePicture(pngFile, drawing, `${what}: the saved PNG`);
     }
-    await saving.close();
-    return `the drawing saved as SVG and PNG, into ${folder}`;
 }

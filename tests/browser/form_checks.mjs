@@ -25,7 +25,7 @@
 
 import {
     checkRun, downloaded, expectEqual, fail, lists, maxElem, newPage, open, pageUrl, query, queryAll, runNative,
-    shown, typeInto, unpadded, until, untilProgram,
+    showEach, shown, typeInto, unpadded, until, untilProgram,
 } from './harness.mjs';
 
 // The fragment of a run as a person writes it by hand: each value as it
@@ -57,6 +57,15 @@ export async function check() {
     }
     const notes = () => queryAll(page, '#fields .note', (list) => list.map((e) => e.textContent));
     const text = (selector) => query(page, selector, (e) => e.textContent);
+    // What the tables of runs below read after each run, in the page (with
+    // showEach): the notes beside the fields, the bow laid out beside each,
+    // what the page says of the run, and of the extra arguments.
+    const said = () => ({
+        notes: [...document.querySelectorAll('#fields .note')].map((e) => e.textContent),
+        largest: [...document.querySelectorAll('#fields .note')].map((e) => e.querySelector('[data-largest-bow]')?.dataset.largestBow ?? null),
+        why: document.getElementById('why').textContent,
+        extra: document.getElementById('extra').textContent,
+    });
 
     // 1. The notes beside the fields. A run of flatsag with one field's text
     // replaced: the note that field must get, and none beside any other.
@@ -84,12 +93,13 @@ export async function check() {
         [3, '1\nrm', 'The field cannot show a line break: the program is passed "1\\nrm", where \\n stands for the line break. '
             + 'Reads as 1: only “1” is read, and “\nrm” is ignored.'],
     ];
-    for (const [field, fieldText, expected] of noteRows) {
-        const args = example.map((arg, i) => (i === field ? fieldText : arg));
-        await go(handWritten('flatsag', args));
+    const noteArgs = noteRows.map(([field, fieldText]) => example.map((arg, i) => (i === field ? fieldText : arg)));
+    const noted = await showEach(page, noteArgs.map((args) => handWritten('flatsag', args)), said);
+    for (const [k, [field, fieldText, expected]] of noteRows.entries()) {
+        const args = noteArgs[k];
         const want = example.map((arg, i) => (i === field ? expected : ''));
-        expectEqual(await notes(), want, `the notes for ${JSON.stringify(fieldText)} in field ${field + 1}`);
-        checkRun('flatsag', args, await shown(page), `flatsag ${args.join(' ')}, opened by a hand-written link`);
+        expectEqual(noted[k].more.notes, want, `the notes for ${JSON.stringify(fieldText)} in field ${field + 1}`);
+        checkRun('flatsag', args, noted[k], `flatsag ${args.join(' ')}, opened by a hand-written link`);
     }
     // The extra arguments, each once, quoted as on the command line; none
     // where the program is given too few to read them.
@@ -97,11 +107,11 @@ export async function check() {
         [['extra'], 'Also passed, and ignored by the program: extra'],
         [['', 'a b', "it's"], "Also passed, and ignored by the program: '' 'a b' 'it'\\''s'"],
     ];
-    for (const [extra, expected] of extraRows) {
-        await go(handWritten('flatsag', [...example, ...extra]));
-        expectEqual(await text('#extra'), expected, `the note for the extra arguments ${JSON.stringify(extra)}`);
-        expectEqual(await notes(), example.map(() => ''), `the fields' notes beside extra arguments ${JSON.stringify(extra)}`);
-        checkRun('flatsag', [...example, ...extra], await shown(page), `flatsag with the extra arguments ${JSON.stringify(extra)}`);
+    const extras = await showEach(page, extraRows.map(([extra]) => handWritten('flatsag', [...example, ...extra])), said);
+    for (const [k, [extra, expected]] of extraRows.entries()) {
+        expectEqual(extras[k].more.extra, expected, `the note for the extra arguments ${JSON.stringify(extra)}`);
+        expectEqual(extras[k].more.notes, example.map(() => ''), `the fields' notes beside extra arguments ${JSON.stringify(extra)}`);
+        checkRun('flatsag', [...example, ...extra], extras[k], `flatsag with the extra arguments ${JSON.stringify(extra)}`);
     }
 
     // 2. A '+' in a hand-written link is a plus, as on the command line.
@@ -182,12 +192,11 @@ export async function check() {
         // the model needs no square of dr to lay them out.
         ['flatsag', ['2', '0', '0', '1.5e154', '0', '1.2e154'], 5, 'lays out bows up to about 1.060e+154\u00a0m'],
     ];
-    for (const [program, args, bowField, about] of bowRows) {
+    const bowed = await showEach(page, bowRows.map(([program, args]) => handWritten(program, args)), said);
+    for (const [k, [program, args, bowField, about]] of bowRows.entries()) {
         const what = `${program} ${args.join(' ')}`;
-        await go(handWritten(program, args));
-        checkRun(program, args, await shown(page), what);
-        const largest = await query(page, `#argument-${bowField + 1}-note`,
-            (e) => e.querySelector('[data-largest-bow]')?.dataset.largestBow ?? null);
+        checkRun(program, args, bowed[k], what);
+        const largest = bowed[k].more.largest[bowField];
         if (largest === null) {
             fail(`${what}: no bow laid out beside the bow field`);
             continue;
@@ -208,11 +217,11 @@ export async function check() {
             : `lays out bows up to about ${rounded.toPrecision(4)}\u00a0m`);
         const [n, dr] = [args[0], String(Number(args[program === 'flatsag' ? 3 : 2]))];
         const beyond = `refuses the next double ${negative ? 'further from 0' : 'up'}`;
-        expectEqual(await text(`#argument-${bowField + 1}-note`), about === 'no bow'
+        expectEqual(bowed[k].more.notes[bowField], about === 'no bow'
             ? `Too large: for ${n} elements ${dr} m apart, ${program} lays out no bow but ${largest} m, and ${beyond}.`
             : `Too large: for ${n} elements ${dr} m apart, ${program} ${said}. It lays out ${largest} m, and ${beyond}.`,
         `${what}: the note beside the bow`);
-        expectEqual(await text('#why'), 'The bow is too large: the page says beside its field how large it can be.', `${what}: what the page says`);
+        expectEqual(bowed[k].more.why, 'The bow is too large: the page says beside its field how large it can be.', `${what}: what the page says`);
     }
 
     // 5. The field to blame, for a refusal with every real finite and for
@@ -263,12 +272,12 @@ export async function check() {
             { 0: `Reads as ${maxElem + 1}: only “${maxElem + 1}” is read, and “x” is ignored. Too many: hangsag lays out at most ${maxElem} elements.` },
             'The count is too large: the page says beside its field how many elements the program lays out.'],
     ];
-    for (const [program, args, expectedNotes, why] of blameRows) {
+    const blamed = await showEach(page, blameRows.map(([program, args]) => handWritten(program, args)), said);
+    for (const [k, [program, args, expectedNotes, why]] of blameRows.entries()) {
         const what = `${program} ${args.join(' ')}`;
-        await go(handWritten(program, args));
-        checkRun(program, args, await shown(page), what);
-        expectEqual(await notes(), args.map((arg, i) => expectedNotes[i] ?? ''), `${what}: the notes`);
-        expectEqual(await text('#why'), why, `${what}: what the page says`);
+        checkRun(program, args, blamed[k], what);
+        expectEqual(blamed[k].more.notes, args.map((arg, i) => expectedNotes[i] ?? ''), `${what}: the notes`);
+        expectEqual(blamed[k].more.why, why, `${what}: what the page says`);
         // Each harmless change the notes name lays the arguments out.
         for (const note of Object.values(expectedNotes)) {
             const change = /; with (.+?) instead/.exec(note)?.[1].split(' and ').map((c) => c.split(' '));

@@ -356,6 +356,39 @@ export function shown(page) {
     return page.evaluate(showing);
 }
 
+// Runs in the page: each fragment in turn, and what the page shows after
+// its run (show), with what more (or null) finds. The page runs on the
+// hashchange event, and so before a listener of it added after the page's
+// own; a fragment that the page shows already (the same run twice
+// running) changes nothing and runs nothing.
+async function runEach(show, more, hashes, timeout) {
+    const shownAfter = [];
+    for (const hash of hashes) {
+        if (location.hash !== hash) {
+            await new Promise((resolve, reject) => {
+                const timer = setTimeout(() => reject(new Error(`waited ${timeout / 1000} s for the run of ${hash}, in vain`)), timeout);
+                addEventListener('hashchange', () => {
+                    clearTimeout(timer);
+                    resolve();
+                }, { once: true });
+                location.hash = hash;
+            });
+        }
+        shownAfter.push({ ...show(), more: more === null ? null : more() });
+    }
+    return shownAfter;
+}
+
+// Opens each of hashes in turn in the open page, as a link followed there
+// does, and returns what the page shows after each (shown's, and more's
+// in .more, if a function to run in the page is given): in one call to the
+// page, where a call for each run and each wait cost a browser more than
+// the run.
+export function showEach(page, hashes, more = null) {
+    return waitFor(`the page to make ${hashes.length} runs through its link`,
+        page.evaluate(`(${runEach})(${showing}, ${more ?? 'null'}, ${JSON.stringify(hashes)}, ${patience})`));
+}
+
 // The drawing must place every element at its printed coordinates: one
 // scale for both axes, x growing to the left and y up for flatsag, range to
 // the right and depth down for hangsag.

@@ -12,7 +12,7 @@
 // run share one stem.
 import {
     changeFragment, checkRun, expectEqual, fail, fragment, maxElem, newPage, open, openRun, pageUrl, printedElements,
-    query, queryAll, runNative, shown, typeInto, unpadded, until, waitFor,
+    query, queryAll, runNative, showEach, shown, typeInto, unpadded, until, waitFor,
 } from './harness.mjs';
 
 // A page that fails on any error its console logs (an SVG attribute the
@@ -165,29 +165,37 @@ export async function check() {
                     + `${[...node.childNodes].map(canonical).join('')}</${node.localName}>`);
             return canonical(document.getElementById('drawing'));
         };
-        // The fresh page loads each run anew, after about:blank, so that
-        // nothing of the run before is left in it.
+        // The changing page makes the runs one after another, in one call
+        // (showEach); two fresh pages load each run anew, side by side, after
+        // about:blank, so that nothing of the run before is left in them.
         const changing = await newPage();
-        const fresh = await newPage();
+        await openRun(changing, runs[0].program, runs[0].args, true);
+        const changed = [await changing.evaluate(markup),
+            ...(await showEach(changing, runs.slice(1).map(({ program, args }) => fragment(program, args)), markup)).map((r) => r.more)];
+        const made = [];
+        const freshPages = [await newPage(), await newPage()];
+        let next = 0;
+        await Promise.all(freshPages.map(async (fresh) => {
+            for (let i = next++; i < runs.length; i = next++) {
+                await waitFor('about:blank to load', fresh.goto('about:blank'));
+                await open(fresh, pageUrl + fragment(runs[i].program, runs[i].args));
+                made[i] = await fresh.evaluate(markup);
+            }
+        }));
         for (const [i, { program, args }] of runs.entries()) {
-            const what = `${program} ${args.join(' ')}`;
-            await openRun(changing, program, args, i === 0);
-            await waitFor('about:blank to load', fresh.goto('about:blank'));
-            await open(fresh, pageUrl + fragment(program, args));
-            const [changed, made] = [await changing.evaluate(markup), await fresh.evaluate(markup)];
-            if (changed !== made) {
+            if (changed[i] !== made[i]) {
                 let at = 0;
-                while (changed[at] === made[at]) {
+                while (changed[i][at] === made[i][at]) {
                     at += 1;
                 }
                 const before = i === 0 ? 'nothing' : `${runs[i - 1].program} ${runs[i - 1].args.join(' ')}`;
-                fail(`${what}: the drawing changed from ${before} differs from`
-                    + ` a fresh page's at "${changed.slice(Math.max(0, at - 60), at + 60)}", where it has`
-                    + ` "${made.slice(Math.max(0, at - 60), at + 60)}"`);
+                fail(`${program} ${args.join(' ')}: the drawing changed from ${before} differs from`
+                    + ` a fresh page's at "${changed[i].slice(Math.max(0, at - 60), at + 60)}", where it has`
+                    + ` "${made[i].slice(Math.max(0, at - 60), at + 60)}"`);
             }
         }
         await changing.close();
-        await fresh.close();
+        await Promise.all(freshPages.map((fresh) => fresh.close()));
     }
 
     for (const width of [1280, 360]) {

@@ -1,13 +1,16 @@
 # Installs the browser tests' packages (puppeteer-core, axe-core) into WORK
 # with npm ci, exactly as SOURCE's package-lock.json pins them, and copies
-# the tests beside them; then touches WORK/installed. npm ci runs again only
-# when the lock file changes, and takes packages from npm's cache where it
-# can. With OPTIONAL, as the build runs it, a failed npm ci is a warning.
+# the tests beside them (SOURCE/files.cmake names them); then touches
+# WORK/installed. npm ci runs again only when the lock file changes, and
+# takes packages from npm's cache where it can. With OPTIONAL, as the build runs it, a failed npm ci is a warning.
 #
 #   cmake -DNPM=... -DSOURCE=tests/browser -DWORK=... [-DOPTIONAL=ON] -P install_browser_packages.cmake
 cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY ${WORK})
-file(COPY ${SOURCE}/page_test.mjs ${SOURCE}/form_checks.mjs ${SOURCE}/print_test.mjs DESTINATION ${WORK})
+include(${SOURCE}/files.cmake)
+foreach(name IN LISTS sag_browser_test_files)
+    file(COPY ${SOURCE}/${name} DESTINATION ${WORK})
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE}/package-lock.json ${WORK}/package-lock.json
     RESULT_VARIABLE changed)
 if(changed OR NOT EXISTS ${WORK}/node_modules/puppeteer-core)

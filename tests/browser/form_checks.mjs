@@ -1,5 +1,4 @@
-// The page's form, checked in a browser against the native programs, for
-// page_test.mjs, which calls checkForm with its own helpers:
+// The page's form, checked in a browser against the native programs:
 //
 // - the note beside a field, for a table of field texts: none where the
 //   program reads the whole text; how much it reads where it reads less; a
@@ -20,8 +19,14 @@
 // - a '+' in a hand-written link is a plus;
 // - "Link to this run" copies the link and says so, until the next change;
 // - the table of the elements shows the printed digits without hangsag's
-//   padding zeros, as the readout does;
+//   padding zeros, as the readout does, and a row for each element of the
+//   run, none left from a longer run before it;
 // - switching programs keeps nElem, dr and bow.
+
+import {
+    checkRun, downloaded, expectEqual, fail, lists, maxElem, newPage, open, pageUrl, query, queryAll, runNative,
+    showEach, shown, typeInto, unpadded, until, untilProgram,
+} from './harness.mjs';
 
 // The fragment of a run as a person writes it by hand: each value as it
 // stands, but for the characters a fragment cannot hold as they are.
@@ -30,8 +35,7 @@ function handWritten(program, args) {
     return `#p=${program}${args.map((arg) => `&a=${value(arg)}`).join('')}`;
 }
 
-export async function checkForm(t) {
-    const { newPage, open, pageUrl, shown, checkRun, runNative, expectEqual, fail, typeInto, lists, downloaded } = t;
+export async function check() {
     const page = await newPage();
     await open(page, pageUrl);
     // Opens a run by its fragment in the open page and waits for the run:
@@ -48,11 +52,20 @@ export async function checkForm(t) {
             return true;
         }, hash);
         if (changed) {
-            await page.waitForFunction(() => document.getElementById('command').textContent !== '');
+            await until(page, `the run of ${hash}`, () => document.getElementById('command').textContent !== '');
         }
     }
-    const notes = () => page.$$eval('#fields .note', (list) => list.map((e) => e.textContent));
-    const text = (selector) => page.$eval(selector, (e) => e.textContent);
+    const notes = () => queryAll(page, '#fields .note', (list) => list.map((e) => e.textContent));
+    const text = (selector) => query(page, selector, (e) => e.textContent);
+    // What the tables of runs below read after each run, in the page (with
+    // showEach): the notes beside the fields, the bow laid out beside each,
+    // what the page says of the run, and of the extra arguments.
+    const said = () => ({
+        notes: [...document.querySelectorAll('#fields .note')].map((e) => e.textContent),
+        largest: [...document.querySelectorAll('#fields .note')].map((e) => e.querySelector('[data-largest-bow]')?.dataset.largestBow ?? null),
+        why: document.getElementById('why').textContent,
+        extra: document.getElementById('extra').textContent,
+    });
 
     // 1. The notes beside the fields. A run of flatsag with one field's text
     // replaced: the note that field must get, and none beside any other.
@@ -80,12 +93,13 @@ export async function checkForm(t) {
         [3, '1\nrm', 'The field cannot show a line break: the program is passed "1\\nrm", where \\n stands for the line break. '
             + 'Reads as 1: only “1” is read, and “\nrm” is ignored.'],
     ];
-    for (const [field, fieldText, expected] of noteRows) {
-        const args = example.map((arg, i) => (i === field ? fieldText : arg));
-        await go(handWritten('flatsag', args));
+    const noteArgs = noteRows.map(([field, fieldText]) => example.map((arg, i) => (i === field ? fieldText : arg)));
+    const noted = await showEach(page, noteArgs.map((args) => handWritten('flatsag', args)), said);
+    for (const [k, [field, fieldText, expected]] of noteRows.entries()) {
+        const args = noteArgs[k];
         const want = example.map((arg, i) => (i === field ? expected : ''));
-        expectEqual(await notes(), want, `the notes for ${JSON.stringify(fieldText)} in field ${field + 1}`);
-        checkRun('flatsag', args, await shown(page), `flatsag ${args.join(' ')}, opened by a hand-written link`);
+        expectEqual(noted[k].more.notes, want, `the notes for ${JSON.stringify(fieldText)} in field ${field + 1}`);
+        checkRun('flatsag', args, noted[k], `flatsag ${args.join(' ')}, opened by a hand-written link`);
     }
     // The extra arguments, each once, quoted as on the command line; none
     // where the program is given too few to read them.
@@ -93,11 +107,11 @@ export async function checkForm(t) {
         [['extra'], 'Also passed, and ignored by the program: extra'],
         [['', 'a b', "it's"], "Also passed, and ignored by the program: '' 'a b' 'it'\\''s'"],
     ];
-    for (const [extra, expected] of extraRows) {
-        await go(handWritten('flatsag', [...example, ...extra]));
-        expectEqual(await text('#extra'), expected, `the note for the extra arguments ${JSON.stringify(extra)}`);
-        expectEqual(await notes(), example.map(() => ''), `the fields' notes beside extra arguments ${JSON.stringify(extra)}`);
-        checkRun('flatsag', [...example, ...extra], await shown(page), `flatsag with the extra arguments ${JSON.stringify(extra)}`);
+    const extras = await showEach(page, extraRows.map(([extra]) => handWritten('flatsag', [...example, ...extra])), said);
+    for (const [k, [extra, expected]] of extraRows.entries()) {
+        expectEqual(extras[k].more.extra, expected, `the note for the extra arguments ${JSON.stringify(extra)}`);
+        expectEqual(extras[k].more.notes, example.map(() => ''), `the fields' notes beside extra arguments ${JSON.stringify(extra)}`);
+        checkRun('flatsag', [...example, ...extra], extras[k], `flatsag with the extra arguments ${JSON.stringify(extra)}`);
     }
 
     // 2. A '+' in a hand-written link is a plus, as on the command line.
@@ -108,7 +122,7 @@ export async function checkForm(t) {
     expectEqual(plus.values[3], '1e+1', 'the field of a link with 1e+1');
 
     // 3. A field's three states.
-    const states = () => page.$$eval('#fields input', (list) => list.map((e) => [e.dataset.state, e.placeholder]));
+    const states = () => queryAll(page, '#fields input', (list) => list.map((e) => [e.dataset.state, e.placeholder]));
     const [given, empty, absent] = [['given', "empty: passed as ''"], ['empty', "empty: passed as ''"], ['absent', 'not given']];
     await go(handWritten('hangsag', ['5', '', '2']));
     expectEqual((await states()).map(([state]) => state), ['given', 'empty', 'given', 'absent', 'absent'],
@@ -126,11 +140,9 @@ export async function checkForm(t) {
     expectEqual(await text('#command'), "hangsag 5 '' 2 7", 'the command line after typing into field 4');
     expectEqual((await states())[3], given, 'a field typed into');
     await typeInto(page, '#argument-4', '');
-    await page.keyboard.press('Backspace');
     expectEqual(await text('#command'), "hangsag 5 '' 2", 'the command line after emptying the last field');
     expectEqual((await states())[3], absent, 'the last field, emptied');
     await typeInto(page, '#argument-3', '');
-    await page.keyboard.press('Backspace');
     expectEqual(await text('#command'), 'hangsag 5', 'the command line after emptying the last two fields');
     expectEqual((await states()).map(([state]) => state), ['given', 'absent', 'absent', 'absent', 'absent'],
         'the fields\' states after emptying the last fields');
@@ -147,7 +159,8 @@ export async function checkForm(t) {
     // four significant digits toward 0, is worked out by hand from the
     // README's bound, |dr| (nElem - 1)^2 / (4 (nElem - 2)), or |dr| / √2
     // for two elements, where the exact bow cannot fall on the other side
-    // of it: 0.7071067 for 2 at dr 1, 1.6004e151 for 64 at 1e150, 29.6039
+    // of it: 0.7071067 for 2 at dr 1, 1.6004e151 for 64 at 1e150 (for as
+    // many elements as the programs lay out, worked out here), 29.6039
     // for 21 at 5.62475. Near a bound of few digits (1 for 3 elements at dr
     // 1, 3.6 for 7 at dr -2, 1e-300 for 3 at 1e-300) rounding decides on
     // which side of it the exact bow falls, so there the rounded text is
@@ -166,7 +179,8 @@ export async function checkForm(t) {
         ['flatsag', ['3', '0', '0', '1', '0', '9'], 5, null],
         ['flatsag', ['2', '0', '0', '1', '0', '-9'], 5, 'lays out bows to the negative side as far as about -0.7071\u00a0m'],
         ['flatsag', ['3', '0', '0', '1e-300', '0', '1e-299'], 5, null],
-        ['flatsag', ['64', '0', '0', '1e150', '0', '1e153'], 5, 'lays out bows up to about 1.600e+151\u00a0m'],
+        ['flatsag', [String(maxElem), '0', '0', '1e150', '0', '1e153'], 5,
+            `lays out bows up to about ${cutToFour(1e150 * (maxElem - 1) ** 2 / (4 * (maxElem - 2))).toPrecision(4)}\u00a0m`],
         ['hangsag', ['21', '100.', '5.62475', '5.0', '1000'], 4, 'lays out bows up to about 29.60\u00a0m'],
         ['hangsag', ['7', '0', '-2', '0', '-30'], 4, null],
         ['hangsag', ['2', '0', '-1', '0', '-9'], 4, 'lays out bows to the negative side as far as about -0.7071\u00a0m'],
@@ -178,12 +192,11 @@ export async function checkForm(t) {
         // the model needs no square of dr to lay them out.
         ['flatsag', ['2', '0', '0', '1.5e154', '0', '1.2e154'], 5, 'lays out bows up to about 1.060e+154\u00a0m'],
     ];
-    for (const [program, args, bowField, about] of bowRows) {
+    const bowed = await showEach(page, bowRows.map(([program, args]) => handWritten(program, args)), said);
+    for (const [k, [program, args, bowField, about]] of bowRows.entries()) {
         const what = `${program} ${args.join(' ')}`;
-        await go(handWritten(program, args));
-        checkRun(program, args, await shown(page), what);
-        const largest = await page.$eval(`#argument-${bowField + 1}-note`,
-            (e) => e.querySelector('[data-largest-bow]')?.dataset.largestBow ?? null);
+        checkRun(program, args, bowed[k], what);
+        const largest = bowed[k].more.largest[bowField];
         if (largest === null) {
             fail(`${what}: no bow laid out beside the bow field`);
             continue;
@@ -204,11 +217,11 @@ export async function checkForm(t) {
             : `lays out bows up to about ${rounded.toPrecision(4)}\u00a0m`);
         const [n, dr] = [args[0], String(Number(args[program === 'flatsag' ? 3 : 2]))];
         const beyond = `refuses the next double ${negative ? 'further from 0' : 'up'}`;
-        expectEqual(await text(`#argument-${bowField + 1}-note`), about === 'no bow'
+        expectEqual(bowed[k].more.notes[bowField], about === 'no bow'
             ? `Too large: for ${n} elements ${dr} m apart, ${program} lays out no bow but ${largest} m, and ${beyond}.`
             : `Too large: for ${n} elements ${dr} m apart, ${program} ${said}. It lays out ${largest} m, and ${beyond}.`,
         `${what}: the note beside the bow`);
-        expectEqual(await text('#why'), 'The bow is too large: the page says beside its field how large it can be.', `${what}: what the page says`);
+        expectEqual(bowed[k].more.why, 'The bow is too large: the page says beside its field how large it can be.', `${what}: what the page says`);
     }
 
     // 5. The field to blame, for a refusal with every real finite and for
@@ -238,7 +251,7 @@ export async function checkForm(t) {
         // 6e307 × π = 1.9e308: the bearing alone.
         ['flatsag', ['3', '5', '50', '10', '6e307', '2'], { 4: single('flatsag', 'bearing', '0') }, `${overflows}: bearing is to blame, as the page says beside its field.`],
         // hangsag: dr² = 1e308 is finite, bow² = 2.25e308 is not.
-        ['hangsag', ['64', '0', '1e154', '0', '1.5e154'], { 4: single('hangsag', 'bow', '0') }, `${overflows}: bow is to blame, as the page says beside its field.`],
+        ['hangsag', [String(maxElem), '0', '1e154', '0', '1.5e154'], { 4: single('hangsag', 'bow', '0') }, `${overflows}: bow is to blame, as the page says beside its field.`],
         // dr² and bow² both overflow: with dr 1, bow² still does; with bow 0,
         // dr² still does; with both changed, two elements 1 m apart.
         ['flatsag', ['2', '0', '50', '1e300', '0', '1e200'],
@@ -253,17 +266,18 @@ export async function checkForm(t) {
         ['flatsag', ['16', '0', '0', '1e300', '1e308', '1e300'], {},
             'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.'],
         // More elements than the model holds, read in part or whole.
-        ['flatsag', ['65', '0', '50', '5', '0', '2'], { 0: 'Too many: flatsag lays out at most 64 elements.' },
+        ['flatsag', [String(maxElem + 1), '0', '50', '5', '0', '2'], { 0: `Too many: flatsag lays out at most ${maxElem} elements.` },
             'The count is too large: the page says beside its field how many elements the program lays out.'],
-        ['hangsag', ['99x', '0', '1', '0', '1e999'], { 0: 'Reads as 99: only “99” is read, and “x” is ignored. Too many: hangsag lays out at most 64 elements.' },
+        ['hangsag', [`${maxElem + 1}x`, '0', '1', '0', '1e999'],
+            { 0: `Reads as ${maxElem + 1}: only “${maxElem + 1}” is read, and “x” is ignored. Too many: hangsag lays out at most ${maxElem} elements.` },
             'The count is too large: the page says beside its field how many elements the program lays out.'],
     ];
-    for (const [program, args, expectedNotes, why] of blameRows) {
+    const blamed = await showEach(page, blameRows.map(([program, args]) => handWritten(program, args)), said);
+    for (const [k, [program, args, expectedNotes, why]] of blameRows.entries()) {
         const what = `${program} ${args.join(' ')}`;
-        await go(handWritten(program, args));
-        checkRun(program, args, await shown(page), what);
-        expectEqual(await notes(), args.map((arg, i) => expectedNotes[i] ?? ''), `${what}: the notes`);
-        expectEqual(await text('#why'), why, `${what}: what the page says`);
+        checkRun(program, args, blamed[k], what);
+        expectEqual(blamed[k].more.notes, args.map((arg, i) => expectedNotes[i] ?? ''), `${what}: the notes`);
+        expectEqual(blamed[k].more.why, why, `${what}: what the page says`);
         // Each harmless change the notes name lays the arguments out.
         for (const note of Object.values(expectedNotes)) {
             const change = /; with (.+?) instead/.exec(note)?.[1].split(' and ').map((c) => c.split(' '));
@@ -276,7 +290,7 @@ export async function checkForm(t) {
 
     // 6. A refusal is not offered as a download; copying it is; a list is,
     // named after the run.
-    const download = () => page.$eval('#download', (e) => ({
+    const download = () => query(page, '#download', (e) => ({
         href: e.getAttribute('href'), name: e.getAttribute('download'), disabled: e.getAttribute('aria-disabled'),
         note: document.getElementById('download-note').textContent,
         copy: document.getElementById('copy-output').disabled,
@@ -319,7 +333,10 @@ export async function checkForm(t) {
     if (y === 0) {
         fail('the link to this run is in view at the top of the page, where a jump to the top cannot be seen');
     }
+    // The page says so once the clipboard has taken the link, which it
+    // tells the page later.
     await page.click('#link');
+    await until(page, 'the page to say the link was copied (#copied)', () => document.getElementById('copied').textContent !== '');
     expectEqual(await text('#copied'), 'Link to this run: done.', 'what the page says when the link is copied');
     expectEqual(await page.evaluate(() => ({ y: window.scrollY, hash: location.hash })), { ...before, y },
         'where the page is after the link is copied');
@@ -331,27 +348,39 @@ export async function checkForm(t) {
     // program printed them; and the readout alike.
     const hangsagExample = ['21', '100.', '5.62475', '5.0', '10.'];
     await go(handWritten('hangsag', hangsagExample));
-    const table = () => page.$$eval('#elements tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    const table = () => queryAll(page, '#elements tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
     const rows = await table();
     expectEqual(rows.slice(0, 3), [['element', 'depth (m)', 'range (m)'], ['0', '100.000 m', '0.000 m'], ['1', '105.108 m', '2.354 m']],
         'the head and first rows of hangsag\'s table');
     expectEqual(rows[3], ['2', '110.302 m', '4.515 m'], 'the row of hangsag\'s element 2');
-    await page.$eval('#drawing [data-index="2"]', (e) => e.focus());
+    await query(page, '#drawing [data-index="2"]', (e) => e.focus());
     expectEqual(await text('#readout'), 'element 2: depth 110.302 m, range 4.515 m', 'the readout of hangsag\'s element 2');
     await go(handWritten('hangsag', ['21', '100.', '5.62475', '5.0', '-3']));
     expectEqual((await table()).slice(2, 4).map((row) => row[2]), ['-0.080 m', '-0.100 m'], 'negative ranges in the table');
-    const unpadded = (printed) => `${printed.replace(/^(-?)0+(?=[0-9])/, '$1')} m`;
     for (const [program, args] of [['hangsag', hangsagExample], ['flatsag', example]]) {
         await go(handWritten(program, args));
         const elements = (await shown(page)).elements.map((e) => Object.values(e.printed).map(unpadded));
         expectEqual((await table()).slice(1).map((row) => row.slice(1)), elements, `the table of ${program} ${args.join(' ')}`);
     }
+    // A shorter run of the same program after a longer one keeps no row of
+    // it; a longer one after it adds the rows; another program, or a
+    // refusal, neither: checkRun holds the table to exactly the rows of the
+    // run (and a refusal's table hidden).
+    for (const args of [['4', ...example.slice(1)], example, ['1', ...example.slice(1)], ['3', '0', '0', '1', '0', '9'], example]) {
+        await go(handWritten('flatsag', args));
+        checkRun('flatsag', args, await shown(page), `flatsag ${args.join(' ')}, after a run of another count`);
+    }
+    await go(handWritten('hangsag', ['3', ...hangsagExample.slice(1)]));
+    checkRun('hangsag', ['3', ...hangsagExample.slice(1)], await shown(page), 'hangsag of 3 elements after flatsag of 27');
 
     // 9. Switching programs keeps the fields both take, nElem, dr and bow.
     await go(handWritten('flatsag', ['9', '1', '2', '3', '4', '5']));
     await page.click('input[value="hangsag"]');
+    await untilProgram(page, 'hangsag');
     checkRun('hangsag', ['9', '100.', '3', '5.0', '5'], await shown(page), 'hangsag picked after flatsag 9 1 2 3 4 5');
     await page.click('input[value="flatsag"]');
+    await untilProgram(page, 'flatsag');
     checkRun('flatsag', ['9', '0.', '213.', '3', '34.5', '5'], await shown(page), 'flatsag picked back');
     await page.close();
+    return 'the notes, states and refusals of the fields, downloads, links and the table';
 }

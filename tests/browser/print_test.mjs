@@ -1,34 +1,18 @@
 // Prints the web page sagtools.html to PDF on A4 in headless Chromium and
 // checks the text in the PDF, as pdftotext -layout reads it, against the native
 // programs: the paper carries the command line, the whole output (every
-// line of a 64-element position list, every value of both 64-value rows of
-// hangsag, wrapped rather than cut), the drawing, scaled to the page, and
-// the fields as text; and none of the page's controls.
+// line of a position list of as many elements as the programs lay out,
+// every value of both of hangsag's rows of as many, wrapped rather than
+// cut), the drawing, scaled to the page, and the fields as text; and none
+// of the page's controls.
 //
-//   node print_test.mjs EXECUTABLE PAGE FLATSAG HANGSAG PDFTOTEXT OUT
+//   node run.mjs print chromium EXECUTABLE PAGE LISTS FLATSAG HANGSAG OUT --pdftotext=PDFTOTEXT
 //
-// Prints what failed; exits 1 on any failure. OUT receives the PDFs.
+// OUT receives the PDFs. Run by run.mjs as the subject print, in Chromium.
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
-
-const [executablePath, pagePath, flatsagPath, hangsagPath, pdftotext, out] = process.argv.slice(2);
-const native = { flatsag: flatsagPath, hangsag: hangsagPath };
-mkdirSync(out, { recursive: true });
-
-let failures = 0;
-function fail(message) {
-    failures += 1;
-    console.log(`FAILED (print): ${message}`);
-}
-
-const browser = await puppeteer.launch({
-    executablePath,
-    headless: true,
-    args: ['--disable-gpu', '--no-first-run', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-});
+import { fail, maxElem, newPage, open, pageUrl, patience, run, runNative, waitFor } from './harness.mjs';
 
 // The words of a text, in order: the PDF's lines break where the page
 // wraps them, and pdftotext spaces them as it likes.
@@ -42,69 +26,67 @@ function holdsInOrder(haystack, needle) {
     return false;
 }
 
-const runs = [
-    { program: 'flatsag', args: ['64', '0', '100', '1', '0', '16'], fields: ['1 nElem 64', '3 depth (m) 100', '6 bow (m) 16'] },
-    { program: 'hangsag', args: ['64', '0', '1', '0', '16'], fields: ['1 nElem 64', '2 Z0 (m) 0', '4 tilt (°) 0'] },
+const runs = () => [
+    { program: 'flatsag', args: [String(maxElem), '0', '100', '1', '0', '16'], fields: [`1 nElem ${maxElem}`, '3 depth (m) 100', '6 bow (m) 16'] },
+    { program: 'hangsag', args: [String(maxElem), '0', '1', '0', '16'], fields: [`1 nElem ${maxElem}`, '2 Z0 (m) 0', '4 tilt (°) 0'] },
     // A field given as empty text, and one not given.
     { program: 'hangsag', args: ['5', ''], fields: ["2 Z0 (m) '' (empty)", '3 dr (m) not given'] },
 ];
-for (const { program, args, fields } of runs) {
-    const what = `${program} ${args.join(' ')}`;
-    const page = await browser.newPage();
-    page.on('pageerror', (error) => fail(`${what}: the page threw: ${error.message}`));
-    await page.setViewport({ width: 1280, height: 900 });
-    const hash = `#p=${program}${args.map((arg) => `&a=${encodeURIComponent(arg)}`).join('')}`;
-    await page.goto(pathToFileURL(pagePath).href + hash);
-    await page.waitForSelector('html[data-ready]');
-    const pdf = await page.pdf({ format: 'A4', printBackground: false });
-    const pdfPath = join(out, `${program}-${args.length}.pdf`);
-    writeFileSync(pdfPath, pdf);
-    const text = spawnSync(pdftotext, ['-layout', pdfPath, '-'], { encoding: 'utf8' }).stdout;
-    const printed = words(text);
-    const expected = spawnSync(native[program], args, { encoding: 'latin1' });
 
-    // Every line of the output, every value in it, in order.
-    if (!holdsInOrder(printed, words(expected.stdout))) {
-        const missing = words(expected.stdout).filter((word) => !printed.includes(word));
-        fail(`${what}: the paper does not carry the whole output in order (missing ${missing.slice(0, 5).join(' ') || 'none, but out of order'})`);
-    }
-    if (program === 'flatsag' && expected.status === 0) {
-        const lines = text.split('\n').map((line) => words(line).join(' '));
-        const listed = expected.stdout.split('\n').slice(1, -1).filter((line) => !lines.includes(words(line).join(' ')));
-        if (listed.length > 0) {
-            fail(`${what}: ${listed.length} lines of the list are not lines on paper, such as ${listed[0].trim()}`);
+export async function check() {
+    for (const { program, args, fields } of runs()) {
+        const what = `${program} ${args.join(' ')}`;
+        const page = await newPage();
+        const hash = `#p=${program}${args.map((arg) => `&a=${encodeURIComponent(arg)}`).join('')}`;
+        await open(page, pageUrl + hash);
+        const pdf = await waitFor(`${what} to print to PDF`, page.pdf({ format: 'A4', printBackground: false, timeout: patience }));
+        const pdfPath = join(run.out, `${program}-${args.length}.pdf`);
+        writeFileSync(pdfPath, pdf);
+        const text = spawnSync(run.pdftotext, ['-layout', pdfPath, '-'], { encoding: 'utf8' }).stdout;
+        const printed = words(text);
+        const expected = runNative(program, args);
+
+        // Every line of the output, every value in it, in order.
+        if (!holdsInOrder(printed, words(expected.stdout))) {
+            const missing = words(expected.stdout).filter((word) => !printed.includes(word));
+            fail(`${what}: the paper does not carry the whole output in order (missing ${missing.slice(0, 5).join(' ') || 'none, but out of order'})`);
         }
-    }
-    const command = [program, ...args.map((arg) => (arg === '' ? "''" : arg))];
-    if (!holdsInOrder(printed, command)) {
-        fail(`${what}: the paper does not carry the command line`);
-    }
-    for (const field of fields) {
-        if (!holdsInOrder(printed, words(field))) {
-            fail(`${what}: the paper does not carry the field as "${field}"`);
+        if (program === 'flatsag' && expected.status === 0) {
+            const lines = text.split('\n').map((line) => words(line).join(' '));
+            const listed = expected.stdout.split('\n').slice(1, -1).filter((line) => !lines.includes(words(line).join(' ')));
+            if (listed.length > 0) {
+                fail(`${what}: ${listed.length} lines of the list are not lines on paper, such as ${listed[0].trim()}`);
+            }
         }
-    }
-    for (const control of ['Copy the output', 'Download the output', 'Link to this run', 'Copy the command line', 'Start again', 'Point at or focus']) {
-        if (holdsInOrder(printed, words(control))) {
-            fail(`${what}: the paper carries "${control}"`);
+        const command = [program, ...args.map((arg) => (arg === '' ? "''" : arg))];
+        if (!holdsInOrder(printed, command)) {
+            fail(`${what}: the paper does not carry the command line`);
         }
+        for (const field of fields) {
+            if (!holdsInOrder(printed, words(field))) {
+                fail(`${what}: the paper does not carry the field as "${field}"`);
+            }
+        }
+        for (const control of ['Copy the output', 'Download the output', 'Link to this run', 'Copy the command line', 'Start again', 'Point at or focus']) {
+            if (holdsInOrder(printed, words(control))) {
+                fail(`${what}: the paper carries "${control}"`);
+            }
+        }
+        // The drawing, when there is one, fits an A4 page (210 by 297 mm, at
+        // 96 px to the inch) laid out for print.
+        await page.emulateMediaType('print');
+        await page.setViewport({ width: 794, height: 1123 });
+        const fit = await page.evaluate(() => {
+            const drawing = document.getElementById('drawing').getBoundingClientRect();
+            return { drawing: drawing.width, height: drawing.height, page: document.body.getBoundingClientRect().width };
+        });
+        if (expected.status === 0 && !(fit.drawing > 0 && fit.drawing <= fit.page + 1 && fit.height <= 1123)) {
+            fail(`${what}: the drawing is ${fit.drawing} by ${fit.height} px on a page ${fit.page} px wide`);
+        }
+        if (expected.status === 0 && !text.includes(program === 'flatsag' ? 'Map view from above' : 'Vertical section')) {
+            fail(`${what}: the paper carries no drawing's title`);
+        }
+        await page.close();
     }
-    // The drawing, when there is one, fits an A4 page (210 by 297 mm, at
-    // 96 px to the inch) laid out for print.
-    await page.emulateMediaType('print');
-    await page.setViewport({ width: 794, height: 1123 });
-    const fit = await page.evaluate(() => {
-        const drawing = document.getElementById('drawing').getBoundingClientRect();
-        return { drawing: drawing.width, height: drawing.height, page: document.body.getBoundingClientRect().width };
-    });
-    if (expected.status === 0 && !(fit.drawing > 0 && fit.drawing <= fit.page + 1 && fit.height <= 1123)) {
-        fail(`${what}: the drawing is ${fit.drawing} by ${fit.height} px on a page ${fit.page} px wide`);
-    }
-    if (expected.status === 0 && !text.includes(program === 'flatsag' ? 'Map view from above' : 'Vertical section')) {
-        fail(`${what}: the paper carries no drawing's title`);
-    }
-    await page.close();
+    return `${runs().length} runs printed to PDF`;
 }
-await browser.close();
-console.log(`print: ${runs.length} runs printed to PDF; ${failures} failures`);
-process.exitCode = failures === 0 ? 0 : 1;

@@ -1,0 +1,368 @@
+// The drawing at every scale, each through the page's link as a user
+// opens it, full width and 360 px wide: its tick labels neither meet nor
+// repeat along an axis, its grid covers the plot, and no attribute is no
+// number; each element's number, where it is numbered, once, and element 0
+// and the last always; element 0 drawn again on top and the last apart; the
+// readout beside the element focused, inside the drawing; hangsag's sea
+// surface exactly at depth 0; on a phone, the field typed into and the
+// drawing both in sight. A drawing changed from each drawing before it is
+// the drawing a fresh page makes. Tab never stops on the drawing itself,
+// only on its elements and the controls, and pointing at an element shows
+// it; after a refusal there is nothing to save; and the file names of a
+// run share one stem.
+import {
+    changeFragment, checkRun, expectEqual, fail, fragment, maxElem, newPage, open, openRun, pageUrl, printedElements,
+    query, queryAll, runNative, showEach, shown, typeInto, unpadded, until, waitFor,
+} from './harness.mjs';
+
+// A page that fails on any error its console logs (an SVG attribute the
+// browser cannot read is one).
+async function drawingPage(width) {
+    const drawn = await newPage(width);
+    drawn.on('console', (message) => {
+        if (message.type() === 'error') {
+            fail(`the console, at ${drawn.url()}: ${message.text()}`);
+        }
+    });
+    return drawn;
+}
+
+// The tick labels along each axis: no two the same, and no two boxes meet;
+// every number the figure is drawn with a number.
+async function checkDrawingText(drawn, what) {
+    const found = await drawn.evaluate(() => {
+        const boxes = (selector) => [...document.querySelectorAll(selector)].map((t) => {
+            const r = t.getBoundingClientRect();
+            return { text: t.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+        });
+        const broken = [];
+        for (const node of document.querySelectorAll('#drawing *')) {
+            for (const name of ['x', 'y', 'cx', 'cy', 'x1', 'x2', 'y1', 'y2', 'width', 'height', 'points', 'transform']) {
+                const value = node.getAttribute(name);
+                if (value !== null && /NaN|Infinity/.test(value)) {
+                    broken.push(`${node.tagName} ${name}="${value}"`);
+                }
+            }
+        }
+        // The grid covers the plot: no gap at its edges wider than a step.
+        const plot = document.querySelector('#drawing .plot');
+        const [left, top] = [Number(plot.getAttribute('x')), Number(plot.getAttribute('y'))];
+        const [right, bottom] = [left + Number(plot.getAttribute('width')), top + Number(plot.getAttribute('height'))];
+        const lines = [...document.querySelectorAll('#drawing .grid line')];
+        const at = (vertical) => lines.filter((l) => (l.getAttribute('x1') === l.getAttribute('x2')) === vertical)
+            .map((l) => Number(l.getAttribute(vertical ? 'x1' : 'y1'))).sort((p, q) => p - q);
+        const gaps = (positions, low, high) => {
+            const step = positions.length > 1 ? positions[1] - positions[0] : 0;
+            return positions.length < 2 || positions[0] - low > step * 1.01 || high - positions.at(-1) > step * 1.01;
+        };
+        const uncovered = [gaps(at(true), left, right) ? 'across' : '', gaps(at(false), top, bottom) ? 'up' : ''].filter((a) => a);
+        // Where each tick label stands for its tick: across, at its x; up, 4 px
+        // above its baseline; and the axes' labels, which name an offset.
+        const ticks = (selector, key, shift) => [...document.querySelectorAll(selector)]
+            .map((t) => ({ text: t.textContent, at: Number(t.getAttribute(key)) - shift }));
+        const axisLabels = [...document.querySelectorAll('#drawing .axis-label')];
+        return {
+            across: boxes('#drawing .ticks .across'), up: boxes('#drawing .ticks .up'), broken, uncovered,
+            ticks: { across: ticks('#drawing .ticks .across', 'x', 0), up: ticks('#drawing .ticks .up', 'y', 4) },
+            grid: { across: at(true), up: at(false) },
+            axisLabels: {
+                across: axisLabels.find((t) => !t.hasAttribute('transform'))?.textContent ?? '',
+                up: axisLabels.find((t) => t.hasAttribute('transform'))?.textContent ?? '',
+            },
+        };
+    });
+    expectEqual(found.uncovered, [], `${what}: axes whose grid leaves part of the plot bare`);
+    for (const axis of ['across', 'up']) {
+        const labels = found[axis];
+        if (labels.length < 2) {
+            fail(`${what}: only ${labels.length} tick labels ${axis}`);
+        }
+        const texts = labels.map((l) => l.text);
+        expectEqual(new Set(texts).size, texts.length, `${what}: distinct tick labels ${axis} (${texts.join(' | ')})`);
+        for (let i = 0; i < labels.length; ++i) {
+            for (let j = i + 1; j < labels.length; ++j) {
+                const [p, q] = [labels[i], labels[j]];
+                if (p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom) {
+                    fail(`${what}: the tick labels ${axis} "${p.text}" and "${q.text}" overlap`);
+                }
+            }
+        }
+    }
+    expectEqual(found.broken, [], `${what}: attributes that are no number`);
+    return found;
+}
+
+// Each tick label names the value at its tick, on the scale the elements
+// are drawn to, and a grid line runs through it: from element 0's printed
+// coordinate and place, and the scale between it and the element furthest
+// from it along the axis, where each label says its value exactly (no
+// exponent: "4.19e+7" is a rounded value) and the values are small enough
+// for doubles to place them to a hundredth of a pixel. An axis whose
+// label states an offset ("x − 100000 (m)") labels its ticks relative to
+// it. Returns how many labels it checked.
+function checkTicks(program, elements, found, what) {
+    const axes = program === 'flatsag'
+        ? { across: ['x', 'cx', -1], up: ['y', 'cy', -1] } : { across: ['range', 'cx', 1], up: ['depth', 'cy', 1] };
+    let checked = 0;
+    for (const [axis, [key, place, sign]] of Object.entries(axes)) {
+        const values = elements.map((e) => Number(e.printed[key]));
+        const far = values.reduce((best, v, i) => (Math.abs(v - values[0]) > Math.abs(values[best] - values[0]) ? i : best), 0);
+        const plain = /^-?[0-9]+(\.[0-9]+)?$/;
+        const offsetText = /(−|\+) ([0-9.]+) \(m\)/.exec(found.axisLabels[axis]);
+        const offset = offsetText === null ? 0 : (offsetText[1] === '−' ? 1 : -1) * Number(offsetText[2]);
+        const labels = found.ticks[axis];
+        if (far === 0 || !labels.every((l) => plain.test(l.text)) || Math.max(...values.map(Math.abs), Math.abs(offset)) > 1e12) {
+            continue;
+        }
+        const scale = Math.abs(elements[far][place] - elements[0][place]) / Math.abs(values[far] - values[0]);
+        const wrong = labels.filter(({ text, at }) => {
+            const expected = elements[0][place] + sign * scale * (Number(text) + offset - values[0]);
+            return Math.abs(at - expected) > 0.05 || !found.grid[axis].some((line) => Math.abs(line - at) < 0.02);
+        });
+        expectEqual(wrong.map((l) => `${l.text} at ${l.at}`), [], `${what}: tick labels ${axis} not at their value, or off the grid`
+            + ` (${found.axisLabels[axis]}; element 0 at ${values[0]}, ${elements[0][place]})`);
+        checked += labels.length;
+    }
+    return checked;
+}
+
+export async function check() {
+    const example = ['27', '0.', '213.', '7.89125', '34.5', '15.'];
+    const drawingCases = [
+        // Long labels close together: an offset, and short ticks from it.
+        { program: 'flatsag', args: ['5', '100000', '0', '0.5', '90', '0.2'], offset: /^x \+ 100000 \(m\)/ },
+        // Each y label would read 1e+300; and 1e300 + 4 is 1e300, so all
+        // five are printed, and drawn, at one point.
+        { program: 'flatsag', args: ['5', '1e300', '0', '1', '0', '0'], together: 5 },
+        // Eleven labels would read 4.19e+7, for as many elements as the
+        // programs lay out.
+        { program: 'flatsag', args: [String(maxElem), '-5e7', '10', '2', '123', '20'] },
+        // Near the largest double, where all are printed alike: ticks on both
+        // axes, only where doubles are.
+        { program: 'flatsag', args: [String(maxElem), '1.7976931348623157e308', '1e308', '1', '0', '0'], together: maxElem },
+        // All at one point.
+        { program: 'flatsag', args: ['10', '0', '5', '0', '0', '0'], together: 10 },
+        // Above the sea surface.
+        { program: 'hangsag', args: ['5', '0', '-7', '0', '2'], warning: /^4 elements lie above the sea surface \(negative depth\)\.$/ },
+        { program: 'flatsag', args: example },
+        { program: 'hangsag', args: ['21', '100.', '5.62475', '5.0', '10.'] },
+    ];
+
+    // The page keeps the drawing's elements from one run to the next, and
+    // changes only what differs: a drawing changed so, from each of the
+    // drawings before it, is the drawing a fresh page makes for that run, with
+    // nothing left of the one before (a refusal, which clears the drawing,
+    // among them). Compared as markup, each element's attributes in order of
+    // name.
+    {
+        const runs = [
+            ...drawingCases, { program: 'flatsag', args: ['3', '0', '0', '1', '0', '9'] },
+            { program: 'flatsag', args: ['2', '0', '0', '1', '0', '0.5'] }, drawingCases[3], drawingCases[0],
+        ];
+        const markup = () => {
+            const canonical = (node) => (node.nodeType !== Node.ELEMENT_NODE ? JSON.stringify(node.data)
+                : `<${node.localName} ${[...node.attributes].map((a) => `${a.name}=${JSON.stringify(a.value)}`).sort().join(' ')}>`
+                    + `${[...node.childNodes].map(canonical).join('')}</${node.localName}>`);
+            return canonical(document.getElementById('drawing'));
+        };
+        // The changing page makes the runs one after another, in one call
+        // (showEach); two fresh pages load each run anew, side by side, after
+        // about:blank, so that nothing of the run before is left in them.
+        const changing = await newPage();
+        await openRun(changing, runs[0].program, runs[0].args, true);
+        const changed = [await changing.evaluate(markup),
+            ...(await showEach(changing, runs.slice(1).map(({ program, args }) => fragment(program, args)), markup)).map((r) => r.more)];
+        const made = [];
+        const freshPages = [await newPage(), await newPage()];
+        let next = 0;
+        await Promise.all(freshPages.map(async (fresh) => {
+            for (let i = next++; i < runs.length; i = next++) {
+                await waitFor('about:blank to load', fresh.goto('about:blank'));
+                await open(fresh, pageUrl + fragment(runs[i].program, runs[i].args));
+                made[i] = await fresh.evaluate(markup);
+            }
+        }));
+        for (const [i, { program, args }] of runs.entries()) {
+            if (changed[i] !== made[i]) {
+                let at = 0;
+                while (changed[i][at] === made[i][at]) {
+                    at += 1;
+                }
+                const before = i === 0 ? 'nothing' : `${runs[i - 1].program} ${runs[i - 1].args.join(' ')}`;
+                fail(`${program} ${args.join(' ')}: the drawing changed from ${before} differs from`
+                    + ` a fresh page's at "${changed[i].slice(Math.max(0, at - 60), at + 60)}", where it has`
+                    + ` "${made[i].slice(Math.max(0, at - 60), at + 60)}"`);
+            }
+        }
+        await changing.close();
+        await Promise.all(freshPages.map((fresh) => fresh.close()));
+    }
+
+    for (const width of [1280, 360]) {
+        const drawn = await drawingPage(width);
+        for (const [i, { program, args, offset, warning, together }] of drawingCases.entries()) {
+            const what = `${program} ${args.join(' ')}, ${width} px`;
+            await openRun(drawn, program, args, i === 0);
+            const got = await shown(drawn);
+            checkRun(program, args, got, what);
+            const ticked = checkTicks(program, got.elements, await checkDrawingText(drawn, what), what);
+            if (ticked === 0 && (args === example || offset)) {
+                fail(`${what}: no tick label whose value could be checked`);
+            }
+            const marks = await drawn.evaluate(() => {
+                const svg = document.getElementById('drawing');
+                const elements = [...svg.querySelectorAll('.elements [data-index]')];
+                const fill = (e) => e && getComputedStyle(e).fill;
+                const mark = svg.querySelector('.first-mark');
+                return {
+                    axisLabels: [...svg.querySelectorAll('.axis-label')].map((t) => t.textContent),
+                    warnings: [[...svg.querySelectorAll('.warning')].map((t) => t.textContent).join(' ')].filter((t) => t !== ''),
+                    numbers: [...svg.querySelectorAll('.numbers text')].flatMap((t) => t.textContent.split(', ')),
+                    count: elements.length,
+                    firstOnTop: mark !== null && mark.compareDocumentPosition(svg.querySelector('.elements')) === Node.DOCUMENT_POSITION_PRECEDING
+                        && mark.getAttribute('cx') === elements[0].getAttribute('cx') && mark.getAttribute('cy') === elements[0].getAttribute('cy')
+                        && fill(mark) === fill(elements[0]),
+                    lastApart: elements.length < 3 || fill(elements.at(-1)) !== fill(elements[1]),
+                    surface: [...svg.querySelectorAll('.surface')].map((l) => Number(l.getAttribute('y1'))),
+                    svgTabIndex: svg.tabIndex,
+                };
+            });
+            if (offset && !marks.axisLabels.some((label) => offset.test(label))) {
+                fail(`${what}: no axis label names the offset ${offset}: ${marks.axisLabels.join(' | ')}`);
+            }
+            if (warning && !marks.warnings.some((note) => warning.test(note))) {
+                fail(`${what}: the drawing does not say ${warning}: ${marks.warnings.join(' | ')}`);
+            }
+            if (!warning) {
+                expectEqual(marks.warnings, [], `${what}: the drawing's warnings`);
+            }
+            for (const number of ['0', String(marks.count - 1)]) {
+                if (!marks.numbers.includes(number)) {
+                    fail(`${what}: element ${number} is not numbered: ${marks.numbers.join(' ')}`);
+                }
+            }
+            // Every number names an element, and no element twice.
+            const strays = marks.numbers.filter((number, k) => !/^(0|[1-9][0-9]*)$/.test(number) || Number(number) >= marks.count
+                || marks.numbers.indexOf(number) !== k);
+            expectEqual(strays, [], `${what}: numbers that name no element, or an element numbered again (${marks.numbers.join(' ')})`);
+            if (!marks.firstOnTop) {
+                fail(`${what}: element 0 is not drawn again on top, in its own colour`);
+            }
+            if (!marks.lastApart) {
+                fail(`${what}: the last element looks like the others`);
+            }
+            // hangsag's surface: exactly where its depth-0 element lies.
+            if (program === 'hangsag') {
+                const depths = printedElements(program, runNative(program, args).stdout).map((e) => Number(e.depth));
+                const reaches = Math.min(...depths) <= 0;
+                expectEqual(marks.surface.length, reaches ? 1 : 0, `${what}: sea-surface lines`);
+                const atZero = (await shown(drawn)).elements.find((e) => Number(e.printed.depth) === 0);
+                if (atZero && Math.abs(atZero.cy - marks.surface[0]) > 0.01) {
+                    fail(`${what}: the sea surface at ${marks.surface[0]}, an element of depth 0 at ${atZero.cy}`);
+                }
+            }
+            // The readout, beside the element focused, inside the drawing; for
+            // elements at one point, it says how many.
+            const readout = await drawn.evaluate(() => {
+                const svg = document.getElementById('drawing');
+                const target = svg.querySelector('.elements [data-index]');
+                target.focus();
+                const box = svg.querySelector('.readout')?.getBoundingClientRect();
+                const at = target.getBoundingClientRect();
+                const figure = svg.getBoundingClientRect();
+                return box && {
+                    text: svg.querySelector('.readout').textContent,
+                    inside: box.left >= figure.left - 1 && box.right <= figure.right + 1 && box.top >= figure.top - 1 && box.bottom <= figure.bottom + 1,
+                    gap: Math.max(0, box.left - at.right, at.left - box.right) + Math.max(0, box.top - at.bottom, at.top - box.bottom),
+                    said: document.getElementById('readout').textContent,
+                };
+            });
+            if (!readout) {
+                fail(`${what}: focusing element 0 shows no readout in the drawing`);
+            } else {
+                if (!readout.inside || readout.gap > 20) {
+                    fail(`${what}: the readout is ${readout.inside ? '' : 'outside the drawing, '}${readout.gap} px from element 0`);
+                }
+                // Element 0's printed coordinates, without hangsag's padding
+                // zeros.
+                const shared = together ? `, one of ${together} elements drawn at this point` : '';
+                const first = printedElements(program, runNative(program, args).stdout)[0];
+                const where = Object.entries(first).map(([key, value]) => `${key} ${unpadded(value)}`).join(', ');
+                expectEqual(readout.said, `element 0: ${where}${shared}`, `${what}: the readout`);
+            }
+            if (i === 0) {
+                expectEqual(marks.svgTabIndex < 0, true, `${what}: the drawing itself out of the Tab order`);
+            }
+        }
+        // A phone: typing into the last field, a user sees it and the whole
+        // drawing at once, neither over the other.
+        if (width === 360) {
+            await typeInto(drawn, '#argument-5', '12');
+            const place = await drawn.evaluate(() => ({
+                drawing: document.getElementById('drawing').getBoundingClientRect().toJSON(),
+                field: document.getElementById('argument-5').getBoundingClientRect().toJSON(),
+                screen: innerHeight,
+            }));
+            const { drawing: d, field: f, screen } = place;
+            if (!(d.top >= 0 && d.bottom <= screen && f.top >= d.bottom - 1 && f.bottom <= screen)) {
+                fail(`at 360 px, typing: the drawing from ${d.top} to ${d.bottom}, the field from ${f.top} to ${f.bottom}, the screen ${screen} high`);
+            }
+        }
+        await drawn.close();
+    }
+
+    // Tab from the top of the page to its end never stops on the drawing
+    // itself, only on its elements and the controls.
+    {
+        const tabbed = await drawingPage();
+        await open(tabbed, pageUrl + fragment('flatsag', ['3', '5', '50', '10', '0', '2']));
+        const stops = [];
+        for (let i = 0; i < 40; ++i) {
+            await tabbed.keyboard.press('Tab');
+            stops.push(await tabbed.evaluate(() => {
+                const e = document.activeElement;
+                return e.id || (e.dataset?.index !== undefined ? `element ${e.dataset.index}` : e.tagName);
+            }));
+        }
+        if (stops.includes('drawing') || stops.includes('svg')) {
+            fail(`Tab stops on the drawing itself: ${stops.join(', ')}`);
+        }
+        for (const id of ['save-svg', 'save-png', 'element 0', 'element 2']) {
+            if (!stops.includes(id)) {
+                fail(`Tab never reaches ${id}: ${stops.join(', ')}`);
+            }
+        }
+        // Pointing at an element shows it in the readout beside it, over the
+        // element focused.
+        await query(tabbed, '#drawing [data-index="0"]', (e) => e.focus());
+        await tabbed.hover('#drawing [data-index="2"]');
+        await until(tabbed, 'the readout to show element 2, pointed at',
+            () => document.querySelector('#drawing .readout tspan')?.textContent === 'element 2');
+        expectEqual(await query(tabbed, '#drawing .readout', (e) => [...e.querySelectorAll('tspan')].map((t) => t.textContent)),
+            (({ x, y, z }) => ['element 2', `x ${x} m`, `y ${y} m`, `z ${z} m`])(
+                printedElements('flatsag', runNative('flatsag', ['3', '5', '50', '10', '0', '2']).stdout)[2]),
+            'the readout of the element pointed at');
+        // After a refusal there is no drawing to save.
+        await changeFragment(tabbed, fragment('flatsag', ['3', '0', '0', '1', '0', '9']), (hash) => { location.hash = hash; });
+        expectEqual(await queryAll(tabbed, '.save-drawing', (buttons) => buttons.map((b) => b.disabled)), [true, true],
+            'the save buttons after a refusal');
+        await tabbed.close();
+    }
+
+    // The file names of a run: one stem for every file saved from it.
+    {
+        const named = await drawingPage();
+        await open(named, pageUrl);
+        const stems = await named.evaluate(async () => {
+            const { fileStem } = await import('./file_name.mjs');
+            return [
+                fileStem('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']),
+                fileStem('hangsag', ['5', '', '-3 m', '../x', 'a/b\\c']),
+                fileStem('flatsag', ['x'.repeat(500)]).length,
+            ];
+        });
+        expectEqual(stems, ['flatsag-27-0-213-7.89125-34.5-15', 'hangsag-5-_--3_m-_x-a_b_c', 120], 'the stems of saved files');
+        await named.close();
+    }
+    return 'drawn at every scale, kept from run to run, and by Tab';
+}

@@ -1,0 +1,69 @@
+// What the page asks of the browser, and of the user's hands:
+//
+// - its WASI gives exactly the functions the module imports, once the
+//   page's gzipped module is inflated, and a memory;
+// - from a web server, it works and asks for nothing but itself (every
+//   request is counted);
+// - from the program's choice, Tab reaches every field, the buttons and the
+//   drawing's elements, and an element reached so tells where it lies.
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { checkRun, countRequest, expectEqual, fail, newPage, open, pageUrl, query, run, shown } from './harness.mjs';
+
+export async function check() {
+    const page = await newPage();
+    await open(page, pageUrl);
+    const functions = await page.evaluate(async () => {
+        const { wasiFunctionNames } = await import('./wasi.mjs');
+        const text = document.getElementById('sagtools-wasm').textContent.trim();
+        const gzipped = new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]);
+        const module = await WebAssembly.compile(
+            await new Response(gzipped.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+        return {
+            imports: WebAssembly.Module.imports(module).map((i) => `${i.kind} ${i.module}.${i.name}`).sort(),
+            given: [...wasiFunctionNames.map((name) => `function wasi_snapshot_preview1.${name}`), 'memory env.memory'].sort(),
+        };
+    });
+    expectEqual(functions.given, functions.imports, 'the functions the page\'s WASI gives');
+    await page.close();
+
+    // From a web server: the page works and asks for nothing but itself.
+    const server = createServer((request, response) => {
+        if (request.url === '/sagtools.html') {
+            response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+            response.end(readFileSync(run.pagePath));
+        } else {
+            countRequest(`http://localhost${request.url}`);
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((resolve) => { server.listen(0, '127.0.0.1', resolve); });
+    const served = await newPage();
+    served.allowedUrl = `http://127.0.0.1:${server.address().port}/sagtools.html`;
+    await open(served, `${served.allowedUrl}#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2`);
+    checkRun('flatsag', ['3', '5', '50', '10', '0', '2'], await shown(served), 'the page from a web server');
+
+    // The keyboard alone: from the program's choice, Tab reaches every
+    // field, the buttons and the drawing's elements, and an element reached
+    // so tells where it lies.
+    await open(served, `${served.allowedUrl}#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2`);
+    server.close();
+    await served.focus('input[value="flatsag"]');
+    const reached = new Set();
+    for (let i = 0; i < 40 && !reached.has('element 1'); ++i) {
+        await served.keyboard.press('Tab');
+        reached.add(await served.evaluate(() => {
+            const e = document.activeElement;
+            return e.id || (e.dataset.index !== undefined ? `element ${e.dataset.index}` : e.tagName);
+        }));
+    }
+    for (const id of ['argument-1', 'argument-6', 'example', 'stdout', 'copy-output', 'download', 'link', 'copy-command', 'element 0', 'element 1']) {
+        if (!reached.has(id)) {
+            fail(`Tab never reaches ${id}: it reaches ${[...reached].join(', ')}`);
+        }
+    }
+    expectEqual(await query(served, '#readout', (e) => e.textContent), 'element 1: x 2.00 m, y 14.80 m, z 50.00 m',
+        'what element 1 shows when Tab reaches it');
+    return 'its WASI, served, and by keyboard';
+}

@@ -20,11 +20,11 @@ two=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | sed 's/-/ /' |
     while read -r first last; do seq "$first" "${last:-$first}"; done | head -n 2 | paste -sd,)
 [ "$(tr ',' '\n' <<<"$two" | wc -l)" = 2 ] || { echo "workflow_times.sh: fewer than two cores" >&2; exit 1; }
 
-# "WALL CPU" in seconds for COMMAND..., run in the clone, its output kept.
+# "WALL s | CPU s" for COMMAND..., run in the clone, its output kept in
+# the log.
 timed() {
-    local times
-    times=$( { /usr/bin/time -f '%e %U %S' "$@" >>"$log" 2>&1; } 2>&1 | tail -n 1)
-    awk '{ printf "%.1f s | %.0f s", $1, $2 + $3 }' <<<"$times"
+    /usr/bin/time -o "$work/times" -f '%e %U %S' "$@" >>"$log" 2>&1
+    awk '{ printf "%.1f s | %.0f s", $1, $2 + $3 }' "$work/times"
 }
 
 # One fresh clone and the workflow's steps in it, on the cores of CORES

@@ -30,8 +30,9 @@ function html(tag, attributes = {}, ...children) {
 }
 
 // The module, which the page's inline script inflates and starts compiling
-// before it puts in these modules, so that the two overlap; it leaves the
-// promise in globalThis.sagtoolsCompiling.
+// before it puts in the page's modules, joined into one (build_page.mjs),
+// so that the two overlap; it leaves the promise in
+// globalThis.sagtoolsCompiling.
 const module = await globalThis.sagtoolsCompiling;
 const memoryPages = Number(byId('sagtools-wasm').dataset.memoryPages);
 const reader = createReader(module, memoryPages);

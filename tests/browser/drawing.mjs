@@ -353,8 +353,8 @@ export async function check() {
     {
         const named = await drawingPage();
         await open(named, pageUrl);
-        const stems = await named.evaluate(async () => {
-            const { fileStem } = await import('./file_name.mjs');
+        const stems = await named.evaluate(() => {
+            const { fileStem } = globalThis.sagtoolsModules['file_name.mjs'];
             return [
                 fileStem('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']),
                 fileStem('hangsag', ['5', '', '-3 m', '../x', 'a/b\\c']),

@@ -11,7 +11,7 @@
 // page the run opened, whatever happened.
 //
 // Every request of every page is counted; only the page itself, the data:
-// URLs it holds and makes (its modules, its download), the blob: URLs it
+// URLs it holds and makes (its icon, its download), the blob: URLs it
 // makes (the drawing it saves) and about:blank, between two loads of the
 // page, may be asked for. An error the page throws
 // or logs, a breach of its Content-Security-Policy included, ends the run

@@ -14,7 +14,7 @@ export async function check() {
     const page = await newPage();
     await open(page, pageUrl);
     const functions = await page.evaluate(async () => {
-        const { wasiFunctionNames } = await import('./wasi.mjs');
+        const { wasiFunctionNames } = globalThis.sagtoolsModules['wasi.mjs'];
         const text = document.getElementById('sagtools-wasm').textContent.trim();
         const gzipped = new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]);
         const module = await WebAssembly.compile(

@@ -761,12 +761,17 @@ function saveFile(blob, name) {
 }
 
 // Saves the drawing in svg as stem.svg or stem.png (format 'svg' or 'png'),
-// under heading; the PNG at twice the size it has on the page, or more.
+// under heading: drawn again at a size of its own, whatever the window, for
+// a report's page, the PNG at twice that (1440 px wide).
+const savedWidth = 720;
 export async function saveDrawing(svg, format, stem, heading) {
-    if (!svg.hasAttribute('viewBox')) {
+    const drawn = drawings.get(svg);
+    if (!svg.hasAttribute('viewBox') || !drawn) {
         return;
     }
-    const { text, width, height } = drawingAsSvg(svg, heading);
+    const saved = element('svg');
+    drawInto(saved, drawn.elements, drawn.view, drawn.describe, savedWidth);
+    const { text, width, height } = drawingAsSvg(saved, heading);
     if (format === 'svg') {
         saveFile(new Blob([text], { type: 'image/svg+xml' }), `${stem}.svg`);
         return;
@@ -774,7 +779,7 @@ export async function saveDrawing(svg, format, stem, heading) {
     const image = new Image();
     image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`;
     await image.decode();
-    const factor = Math.max(2, 2 * svg.getBoundingClientRect().width / width);
+    const factor = 2;
     const canvas = document.createElement('canvas');
     canvas.width = Math.ceil(width * factor);
     canvas.height = Math.ceil(height * factor);

@@ -523,6 +523,8 @@ function showTable(program, elements) {
         head.dataset.program = state.program;
         head.replaceChildren(html('tr', {}, html('th', { scope: 'col' }, 'element'),
             ...program.coordinates.map((key) => html('th', { scope: 'col' }, `${key} (m)`))));
+        byId('elements-note').textContent = `In the digits the program printed${
+            state.program === 'hangsag' ? ', without the zeros that pad hangsag\'s numbers on the left' : ''}.`;
         body.replaceChildren();
         tableTexts.length = 0;
     }

@@ -5,15 +5,16 @@
 //
 // Each element is a circle carrying its index (data-index) and its printed
 // coordinates (data-x, data-y, data-z, or data-depth, data-range), focusable,
-// with its description as its title and its accessible name. The printed
-// text is the truth drawn: a coordinate is the number that text reads as.
-// Element 0 is the larger, in the first element's colour, and drawn again on
-// top of the others; the last is a ring; both are numbered, and so is every
-// 5th or 10th element where there is room. The element pointed at or focused
-// is described in a box beside it.
+// with its description as its title and its accessible name; the drawing is
+// one stop of Tab, and the arrow keys, Home and End move from element to
+// element. The printed text is the truth drawn: a coordinate is the number
+// that text reads as. Element 0 is the larger, in the first element's
+// colour, and drawn again on top of the others; the last is a ring; both are
+// numbered, and so is every 5th or 10th element where there is room. The
+// element pointed at or focused is described in a box beside it.
 //
-// The drawing can also be saved, as it stands, as an SVG or PNG file in the
-// light scheme (saveDrawing).
+// The drawing can also be saved as an SVG or PNG file in the light scheme,
+// drawn again at a size of its own (saveDrawing).
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
@@ -269,7 +270,9 @@ function layout(figure, top, left, bottomLines, a, b, scale, upLabelLength) {
 // Where each label of the elements goes: element 0, the last, and every 5th,
 // or else every 10th, where they fit beside the line without meeting one
 // another or an element; each label on the outer side of the bow, or else
-// on the other, or further out.
+// on the other, or further out; inside the plot, clear of its frame, and,
+// pushed in from it, still clear of its element.
+const labelInset = 3;
 function elementLabels(points, drawn, plot) {
     const last = points.length - 1;
     const obstacles = drawn.filter((i) => points[i]).map((i) => {
@@ -295,11 +298,11 @@ function elementLabels(points, drawn, plot) {
         const height = 13;
         for (const [side, further] of [[1, 0], [-1, 0], [1, 14], [-1, 14]]) {
             const reach = 7 + further + Math.abs(nx) * width / 2 + Math.abs(ny) * height / 2;
-            const x = Math.min(Math.max(cx + side * nx * reach, plot.x1 + width / 2), plot.x2 - width / 2);
-            const y = Math.min(Math.max(cy + side * ny * reach, plot.y1 + height / 2), plot.y2 - height / 2);
+            const x = Math.min(Math.max(cx + side * nx * reach, plot.x1 + labelInset + width / 2), plot.x2 - labelInset - width / 2);
+            const y = Math.min(Math.max(cy + side * ny * reach, plot.y1 + labelInset + height / 2), plot.y2 - labelInset - height / 2);
             const box = { x1: x - width / 2, y1: y - height / 2, x2: x + width / 2, y2: y + height / 2 };
             const own = { x1: cx - 5, y1: cy - 5, x2: cx + 5, y2: cy + 5 };
-            const clear = !placed.some((p) => meets(p.box, box))
+            const clear = !meets({ x1: cx - 4, y1: cy - 4, x2: cx + 4, y2: cy + 4 }, box) && !placed.some((p) => meets(p.box, box))
                 && !obstacles.some((o) => meets(o, box) && !(o.x1 === own.x1 && o.y1 === own.y1));
             if (clear) {
                 return { index: i, x, y, box };
@@ -344,9 +347,15 @@ function elementLabels(points, drawn, plot) {
     return named(placed);
 }
 
+// What the page's drawing was drawn from, to draw it again at the size a
+// saved drawing has; its elements' places and their numbers' boxes; and
+// the index of the element that Tab stops on.
+const drawings = new WeakMap();
+
 // The readout: the description of the element pointed at or focused, in a
-// box beside it, a line for each of its parts.
-const readoutListening = new WeakSet();
+// box beside it, a line for each of its parts, where it covers fewest other
+// elements' numbers (its own, and those drawn at its point, it may), then
+// fewest elements, and never the element.
 function showReadout(svg, target) {
     svg.querySelector('.readout')?.remove();
     if (!target) {
@@ -358,60 +367,104 @@ function showReadout(svg, target) {
     const room = Math.max(10, Math.floor((figureWidth - 20) / 7.5));
     const lines = target.getAttribute('aria-label').split(/: |, /)
         .flatMap((part) => part.match(new RegExp(`.{1,${room}}`, 'g')) ?? ['']);
-    const box = element('g', { class: 'readout', 'aria-hidden': 'true', 'pointer-events': 'none' });
+    const readout = element('g', { class: 'readout', 'aria-hidden': 'true', 'pointer-events': 'none' });
     const rect = element('rect', { rx: 4 });
     const text = element('text', {});
     lines.forEach((line, i) => {
         text.append(element('tspan', { x: 0, dy: i === 0 ? '1em' : '1.25em', class: i === 0 ? 'head' : '' }, line));
     });
-    box.append(rect, text);
-    svg.append(box);
+    readout.append(rect, text);
+    svg.append(readout);
     const size = text.getBBox();
     const cx = Number(target.getAttribute('cx'));
     const cy = Number(target.getAttribute('cy'));
-    const width = size.width + 12;
-    const height = size.height + 8;
-    let x = cx + 12;
-    if (x + width > figureWidth - 2) {
-        x = Math.max(2, cx - 12 - width);
+    const w = size.width + 12;
+    const h = size.height + 8;
+    const { numbers = [], points = [] } = drawings.get(svg) ?? {};
+    const box = (x1, y1, x2, y2, r) => ({ x1: x1 - r, y1: y1 - r, x2: x2 + r, y2: y2 + r });
+    const meets = (p, q) => p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2;
+    const here = (i) => points[i] && Math.abs(points[i][0] - cx) < 0.1 && Math.abs(points[i][1] - cy) < 0.1;
+    const others = numbers.filter((n) => !n.indices.some(here)).map((n) => box(n.x1, n.y1, n.x2, n.y2, 2));
+    const marks = points.filter((p) => p !== null).map(([x, y]) => box(x, y, x, y, 5));
+    // Level with it to its right, or left; then higher or lower on either
+    // side; then below or above it; 12 px from it, then 20.
+    const spread = (low, high) => Array.from({ length: Math.ceil((high - low) / 8) + 1 }, (e, k) => Math.min(low + 8 * k, high));
+    const spots = [12, 20].flatMap((g) => [[g, -h / 2], [-g - w, -h / 2], ...spread(6 - h, -6).flatMap((dy) => [[g, dy], [-g - w, dy]]),
+        ...spread(12 - w, -12).flatMap((dx) => [[dx, g], [dx, -g - h]])]);
+    let best = null;
+    for (const [dx, dy] of spots) {
+        const x = Math.min(Math.max(cx + dx, 2), figureWidth - w - 2);
+        const y = Math.min(Math.max(cy + dy, 2), figureHeight - h - 2);
+        const place = box(x, y, x + w, y + h, 0);
+        const cost = (meets(place, box(cx, cy, cx, cy, 8)) ? 10000 : 0)
+            + 100 * others.filter((n) => meets(place, n)).length + marks.filter((m) => meets(place, m)).length;
+        if (best === null || cost < best.cost) {
+            best = { x, y, cost };
+        }
     }
-    const y = Math.min(Math.max(cy - height / 2, 2), figureHeight - height - 2);
-    rect.setAttribute('width', px(width));
-    rect.setAttribute('height', px(height));
+    rect.setAttribute('width', px(w));
+    rect.setAttribute('height', px(h));
     text.setAttribute('transform', `translate(6 ${px(4 - size.y)})`);
     for (const span of text.children) {
         span.setAttribute('x', 0);
     }
-    box.setAttribute('transform', `translate(${px(x)} ${px(y)})`);
+    readout.setAttribute('transform', `translate(${px(best.x)} ${px(best.y)})`);
 }
-function listenForReadout(svg) {
-    if (readoutListening.has(svg)) {
+
+const elementOf = (node) => node?.closest?.('[data-index]') ?? null;
+
+// The drawing is one stop of Tab, its element at index stop: tabindex 0,
+// every other -1. The arrow keys move the focus, and the stop, to the next
+// element drawn (right, down) or the one before (left, up), Home and End
+// to the first and the last; an element focused otherwise takes it too.
+function setTabStop(svg, stop) {
+    drawings.get(svg).stop = stop;
+    for (const node of svg.querySelectorAll('.elements [data-index]')) {
+        const index = Number(node.dataset.index) === stop ? '0' : '-1';
+        if (node.getAttribute('tabindex') !== index) {
+            node.setAttribute('tabindex', index);
+        }
+    }
+}
+
+function stepWithKeys(svg, event) {
+    const shown = [...svg.querySelectorAll('.elements [data-index]:not([visibility])')];
+    const at = shown.indexOf(elementOf(event.target));
+    const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0, End: shown.length - 1 }[event.key];
+    if (at >= 0 && to !== undefined && !event.altKey && !event.ctrlKey && !event.metaKey) {
+        event.preventDefault();
+        shown[Math.min(Math.max(to, 0), shown.length - 1)].focus();
+    }
+}
+
+const listening = new WeakSet();
+function listenToDrawing(svg) {
+    if (listening.has(svg)) {
         return;
     }
-    readoutListening.add(svg);
-    const elementOf = (node) => node?.closest?.('[data-index]') ?? null;
+    listening.add(svg);
     svg.addEventListener('pointerover', (event) => showReadout(svg, elementOf(event.target)));
-    svg.addEventListener('focusin', (event) => showReadout(svg, elementOf(event.target)));
+    svg.addEventListener('focusin', (event) => {
+        const target = elementOf(event.target);
+        if (target) {
+            setTabStop(svg, Number(target.dataset.index));
+        }
+        showReadout(svg, target);
+    });
     svg.addEventListener('pointerout', (event) => {
         if (elementOf(event.target)) {
             showReadout(svg, elementOf(document.activeElement));
         }
     });
     svg.addEventListener('focusout', () => showReadout(svg, null));
+    svg.addEventListener('keydown', (event) => stepWithKeys(svg, event));
 }
 
-// Draws elements into svg, in place of what it held. view names the printed
-// coordinate drawn across and the one drawn up, each with its label and
-// whether it grows the other way (to the left, or downward), and the
-// drawing's title. describe(e) gives an element's description. width is the
-// figure's width on the page in CSS pixels, or 0 where it is not yet known
-// and is asked for: the figure is drawn to that size, so that its text keeps
-// its size. Gives the element of the drawing that has the focus, if one
-// has, which the change has left in place.
-export function drawArray(svg, elements, view, describe, width) {
-    const figure = width || Math.round(svg.getBoundingClientRect().width) || 614;
-    listenForReadout(svg);
-    const shapes = [];
+// The drawing's layout at a figure width: the coordinates drawn across and
+// up, which elements are drawn, the notes above the plot, the title's and
+// the notes' lines, the plot's place, size, scale and ticks (fit's), and
+// where a coordinate lies in the figure (x, y).
+function drawingLayout(elements, view, figure) {
     const across = elements.map((e) => Number(e.printed[view.across.key]));
     const up = elements.map((e) => Number(e.printed[view.up.key]));
     // An element whose printed coordinates are no finite number has no
@@ -477,17 +530,25 @@ export function drawArray(svg, elements, view, describe, width) {
         }
         fit = layout(figure, top, left, lines, a, b, scale, upLength);
     }
-    const { top: plotTop, left, lines, plotWidth, plotHeight, pixels, acrossLow, upLow, acrossTicks, upTicks, figureWidth, figureHeight } = fit;
+    const { left, plotWidth, plotHeight, pixels, acrossLow, upLow } = fit;
     const x = (value) => left + (view.across.reversed
         ? plotWidth - (value / scale - acrossLow) * pixels
         : (value / scale - acrossLow) * pixels);
-    const y = (value) => plotTop + (view.up.reversed
+    const y = (value) => fit.top + (view.up.reversed
         ? (value / scale - upLow) * pixels
         : plotHeight - (value / scale - upLow) * pixels);
-    const plotBottom = plotTop + plotHeight;
+    return {
+        ...fit, across, up, drawn, titleLines, noteLines, x, y, plotBottom: fit.top + plotHeight,
+        acrossText: acrossLabel(fit.acrossTicks), upText: upLabel(fit.upTicks),
+    };
+}
 
-    svg.setAttribute('viewBox', `0 0 ${px(figureWidth)} ${px(figureHeight)}`);
-    svg.dataset.title = view.title;
+// The figure's text and axes: the title, the plot's frame, its grid and
+// tick labels, the axes' labels, the sea surface, and the notes above the
+// plot.
+function axesShapes(view, fit) {
+    const { top: plotTop, left, lines, plotWidth, plotHeight, pixels, upLow, acrossTicks, upTicks, figureHeight, x, y, plotBottom, titleLines, noteLines } = fit;
+    const shapes = [];
     const title = shape('text', { class: 'title', x: titleLines.length > 1 ? 4 : left, y: 20 });
     titleLines.forEach((line, i) => title.append(shape('tspan', { x: titleLines.length > 1 ? 4 : left, dy: i === 0 ? 0 : 17 }, line)));
     shapes.push(title);
@@ -508,7 +569,7 @@ export function drawArray(svg, elements, view, describe, width) {
         labels.append(shape('text', { class: 'up', x: left - 6, y: px(at + 4), 'text-anchor': 'end' }, tick.label));
     }
     shapes.push(grid, labels);
-    const acrossText = acrossLabel(acrossTicks);
+    const { acrossText } = fit;
     const acrossLine = shape('text', {
         class: 'axis-label', x: px(left + plotWidth / 2), y: px(figureHeight - 12 - 17 * (lines - 1)), 'text-anchor': 'middle',
     });
@@ -518,7 +579,7 @@ export function drawArray(svg, elements, view, describe, width) {
     shapes.push(shape('text', {
         class: 'axis-label', x: 16, y: px(plotTop + plotHeight / 2), 'text-anchor': 'middle',
         transform: `rotate(-90 16 ${px(plotTop + plotHeight / 2)})`,
-    }, upLabel(upTicks)));
+    }, fit.upText));
 
     // The sea surface, depth 0, where the section reaches it.
     if (view.up.key === 'depth' && upLow <= 0 && upLow + plotHeight / pixels >= 0) {
@@ -529,7 +590,15 @@ export function drawArray(svg, elements, view, describe, width) {
     noteLines.forEach((note, i) => {
         shapes.push(shape('text', { class: 'warning', x: titleLines.length > 1 ? 4 : left, y: 20 + 17 * (titleLines.length + i) }, note));
     });
+    return shapes;
+}
 
+// The elements: the line through them, each element where it lies,
+// element 0 again on top, and their numbers. Gives the shapes, each
+// element's point (null where it is not drawn) and the numbers' boxes.
+function elementShapes(elements, describe, fit) {
+    const { across, up, drawn, x, y, left, top: plotTop, plotWidth, plotBottom } = fit;
+    const shapes = [];
     const points = elements.map((e, i) => (drawn.includes(i) ? [x(across[i]), y(up[i])] : null));
     shapes.push(shape('polyline', { class: 'line', points: drawn.map((i) => `${px(points[i][0])},${px(points[i][1])}`).join(' ') }));
     // How many elements are drawn at each point, to the pixel's tenth.
@@ -546,14 +615,13 @@ export function drawArray(svg, elements, view, describe, width) {
         const kind = i === 0 ? 'element first' : i === last ? 'element last' : 'element';
         const attributes = {
             class: kind, r: i === 0 ? 7 : i === last ? 5.5 : 4.5,
-            tabindex: 0, role: 'img', 'aria-label': description, 'data-index': e.index,
+            role: 'img', 'aria-label': description, 'data-index': e.index,
         };
         if (points[i]) {
             // At full precision: the positions are the drawing's claim.
             [attributes.cx, attributes.cy] = points[i];
         } else {
             attributes.visibility = 'hidden';
-            attributes.tabindex = -1;
         }
         for (const [key, value] of Object.entries(e.printed)) {
             attributes[`data-${key}`] = value;
@@ -571,14 +639,42 @@ export function drawArray(svg, elements, view, describe, width) {
     }
     const numbers = shape('g', { class: 'numbers', 'aria-hidden': 'true', 'pointer-events': 'none' });
     const plot = { x1: left, y1: plotTop, x2: left + plotWidth, y2: plotBottom };
-    for (const label of elementLabels(points, drawn, plot)) {
+    const labels = elementLabels(points, drawn, plot);
+    for (const label of labels) {
         numbers.append(shape('text', {
             class: label.index === last && last > 0 ? 'number last' : label.index === 0 ? 'number first' : 'number',
             x: px(label.x), y: px(label.y + 4.5), 'text-anchor': 'middle',
         }, label.text));
     }
     shapes.push(numbers);
-    patch(svg, shapes);
+    return { shapes, points, boxes: labels.map((label) => ({ ...label.box, indices: label.text.split(', ').map(Number) })) };
+}
+
+// Draws elements into svg at a figure width, in place of what it held. The
+// Tab stop stays on its element while that is drawn.
+function drawInto(svg, elements, view, describe, figure) {
+    const fit = drawingLayout(elements, view, figure);
+    const { shapes, points, boxes } = elementShapes(elements, describe, fit);
+    svg.setAttribute('viewBox', `0 0 ${px(fit.figureWidth)} ${px(fit.figureHeight)}`);
+    svg.dataset.title = view.title;
+    patch(svg, [...axesShapes(view, fit), ...shapes]);
+    const { stop = 0 } = drawings.get(svg) ?? {};
+    drawings.set(svg, { elements, view, describe, points, numbers: boxes });
+    setTabStop(svg, fit.drawn.includes(stop) ? stop : fit.drawn[0]);
+}
+
+// Draws elements into svg, in place of what it held. view names the printed
+// coordinate drawn across and the one drawn up, each with its label and
+// whether it grows the other way (to the left, or downward), and the
+// drawing's title. describe(e) gives an element's description. width is the
+// figure's width on the page in CSS pixels, or 0 where it is not yet known
+// and is asked for: the figure is drawn to that size, so that its text keeps
+// its size. Gives the element of the drawing that has the focus, if one
+// has, which the change has left in place.
+export function drawArray(svg, elements, view, describe, width) {
+    const figure = width || Math.round(svg.getBoundingClientRect().width) || 614;
+    listenToDrawing(svg);
+    drawInto(svg, elements, view, describe, figure);
     // The elements are kept, so one may still be pointed at or focused:
     // its readout, as it reads now.
     const pointed = svg.querySelector('.elements [data-index]:hover');
@@ -626,10 +722,10 @@ function savedStyle() {
     return rules.join('\n');
 }
 
-// The drawing in svg as a file of its own, as text: what the page shows,
-// under a line that names the run (heading), in the light scheme, on a white
-// ground, and its size on the page. Returns { text, width, height }.
-export function drawingAsSvg(svg, heading) {
+// The drawing in svg as a file of its own, as text: what it shows, under a
+// line that names the run (heading), in the light scheme, on a white
+// ground, and its size. Returns { text, width, height }.
+function drawingAsSvg(svg, heading) {
     const [, , width, height] = (svg.getAttribute('viewBox') ?? '0 0 0 0').split(' ').map(Number);
     const band = 22;
     const root = element('svg', {
@@ -665,12 +761,17 @@ function saveFile(blob, name) {
 }
 
 // Saves the drawing in svg as stem.svg or stem.png (format 'svg' or 'png'),
-// under heading; the PNG at twice the size it has on the page, or more.
+// under heading: drawn again at a size of its own, whatever the window, for
+// a report's page, the PNG at twice that (1440 px wide).
+const savedWidth = 720;
 export async function saveDrawing(svg, format, stem, heading) {
-    if (!svg.hasAttribute('viewBox')) {
+    const drawn = drawings.get(svg);
+    if (!svg.hasAttribute('viewBox') || !drawn) {
         return;
     }
-    const { text, width, height } = drawingAsSvg(svg, heading);
+    const saved = element('svg');
+    drawInto(saved, drawn.elements, drawn.view, drawn.describe, savedWidth);
+    const { text, width, height } = drawingAsSvg(saved, heading);
     if (format === 'svg') {
         saveFile(new Blob([text], { type: 'image/svg+xml' }), `${stem}.svg`);
         return;
@@ -678,7 +779,7 @@ export async function saveDrawing(svg, format, stem, heading) {
     const image = new Image();
     image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`;
     await image.decode();
-    const factor = Math.max(2, 2 * svg.getBoundingClientRect().width / width);
+    const factor = 2;
     const canvas = document.createElement('canvas');
     canvas.width = Math.ceil(width * factor);
     canvas.height = Math.ceil(height * factor);

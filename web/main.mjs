@@ -444,13 +444,14 @@ function run() {
     if (elements.length > 0) {
         focused = drawArray(drawing, elements, program.view, program.describe, drawingWidth);
         byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
-            html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies.'));
+            html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.'));
     } else {
         drawing.replaceChildren();
         drawing.removeAttribute('viewBox');
         delete drawing.dataset.title;
         byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
     }
+    keepInSight(drawing);
     byId('readout').textContent = focused?.getAttribute('aria-label') ?? '';
     for (const button of document.querySelectorAll('.save-drawing')) {
         button.disabled = elements.length === 0;
@@ -481,8 +482,32 @@ function run() {
     }
 }
 
+// On a phone held upright the drawing stays at the top of the screen, and
+// the browser scrolls a field focused below its height, set here
+// (style.css). The focus is brought into sight again where the drawing
+// grows over it, or where the browser brought it only to the drawing's
+// edge (as Firefox may, for Tab).
+let drawingHeight = 0;
+function keepInSight(drawing) {
+    const box = drawing.getAttribute('viewBox')?.split(' ').map(Number);
+    const height = box ? Math.ceil(drawingWidth * box[3] / box[2]) + 1 : 0;
+    if (height !== drawingHeight) {
+        drawingHeight = height;
+        document.documentElement.style.setProperty('--drawing-height', `${height}px`);
+        bringIntoSight(document.activeElement);
+    }
+}
+function bringIntoSight(node) {
+    const drawing = byId('drawing');
+    if (node !== null && node !== document.body && !drawing.contains(node) && getComputedStyle(drawing).position === 'sticky') {
+        node.scrollIntoView({ block: 'nearest' });
+    }
+}
+document.addEventListener('focusin', (event) => bringIntoSight(event.target));
+
 // The table of the elements under the output: the index, then each
-// coordinate with its unit, in the digits the program printed.
+// coordinate with its unit, in the digits the program printed (for hangsag,
+// without the zeros that pad them).
 const tableTexts = [];
 function showTable(program, elements) {
     const part = byId('elements-part');
@@ -499,6 +524,8 @@ function showTable(program, elements) {
         head.dataset.program = state.program;
         head.replaceChildren(html('tr', {}, html('th', { scope: 'col' }, 'element'),
             ...program.coordinates.map((key) => html('th', { scope: 'col' }, `${key} (m)`))));
+        byId('elements-note').textContent = `In the digits the program printed${
+            state.program === 'hangsag' ? ', without the zeros that pad hangsag\'s numbers on the left' : ''}.`;
         body.replaceChildren();
         tableTexts.length = 0;
     }

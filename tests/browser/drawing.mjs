@@ -2,13 +2,16 @@
 // opens it, full width and 360 px wide: its tick labels neither meet nor
 // repeat along an axis, its grid covers the plot, and no attribute is no
 // number; each element's number, where it is numbered, once, and element 0
-// and the last always; element 0 drawn again on top and the last apart; the
-// readout beside the element focused, inside the drawing; hangsag's sea
-// surface exactly at depth 0; on a phone, the field typed into and the
-// drawing both in sight. A drawing changed from each drawing before it is
-// the drawing a fresh page makes. Tab never stops on the drawing itself,
-// only on its elements and the controls, and pointing at an element shows
-// it; after a refusal there is nothing to save; and the file names of a
+// and the last always, inside the plot and clear of its frame; element 0
+// drawn again on top and the last apart; the readout beside the element
+// focused, inside the drawing, over no element's number; hangsag's sea
+// surface exactly at depth 0; on a phone, a field focused, by Tab or
+// otherwise, or typed into, in sight below the drawing, and no empty band
+// after a refusal. A drawing changed from each drawing before it is the
+// drawing a fresh page makes. The drawing is one stop of Tab, with the
+// arrow keys, Home and End from element to element, and pointing at an
+// element shows it; after a refusal there is nothing to save, the save
+// buttons look it, and the drawing takes no room; and the file names of a
 // run share one stem.
 import {
     changeFragment, checkRun, expectEqual, fail, fragment, maxElem, newPage, open, openRun, pageUrl, printedElements,
@@ -293,45 +296,195 @@ export async function check() {
             if (i === 0) {
                 expectEqual(marks.svgTabIndex < 0, true, `${what}: the drawing itself out of the Tab order`);
             }
+            // Each element's number lies inside the plot, clear of its frame
+            // and of every element; and the readout of each element, focused in turn, covers no
+            // other element's number (but for those drawn at its point).
+            const numbered = await drawn.evaluate(() => {
+                const svg = document.getElementById('drawing');
+                const plot = svg.querySelector('.plot').getBoundingClientRect();
+                const numbers = [...svg.querySelectorAll('.numbers text')].map((t) => ({ text: t.textContent, box: t.getBoundingClientRect() }));
+                const meets = (p, q) => p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
+                const shown = [...svg.querySelectorAll('.elements [data-index]:not([visibility="hidden"])')];
+                const covered = [];
+                for (const e of shown) {
+                    e.focus();
+                    const box = svg.querySelector('.readout').getBoundingClientRect();
+                    const here = shown.filter((o) => o.getAttribute('cx') === e.getAttribute('cx') && o.getAttribute('cy') === e.getAttribute('cy'))
+                        .map((o) => o.dataset.index);
+                    covered.push(...numbers.filter((n) => meets(box, n.box) && !n.text.split(', ').some((k) => here.includes(k)))
+                        .map((n) => `element ${e.dataset.index}'s readout covers ${n.text}`));
+                }
+                // An element's circle, less a pixel all round, and where a
+                // number's digits lie: from its baseline up by their height,
+                // 0.73 of the font's size (a text's box holds the font's
+                // whole height, and each browser gives it its own).
+                const circles = shown.map((e) => {
+                    const r = e.getBoundingClientRect();
+                    return { index: e.dataset.index, box: { left: r.left + 1, right: r.right - 1, top: r.top + 1, bottom: r.bottom - 1 } };
+                });
+                const digits = [...svg.querySelectorAll('.numbers text')].map((t) => {
+                    const r = t.getBoundingClientRect();
+                    const m = t.getScreenCTM();
+                    const baseline = m.f + m.d * Number(t.getAttribute('y'));
+                    return { text: t.textContent, box: { left: r.left, right: r.right, top: baseline - 0.73 * m.d * parseFloat(getComputedStyle(t).fontSize), bottom: baseline } };
+                });
+                return {
+                    touching: numbers.filter(({ box }) => !(box.left >= plot.left + 1 && box.right <= plot.right - 1
+                        && box.top >= plot.top + 1 && box.bottom <= plot.bottom - 1)).map((n) => n.text),
+                    onElements: digits.flatMap((n) => circles.filter((c) => meets(n.box, c.box)).map((c) => `${n.text} on element ${c.index}`)),
+                    covered,
+                };
+            });
+            expectEqual(numbered.touching, [], `${what}: numbers that meet the plot's frame, or lie outside it`);
+            expectEqual(numbered.onElements.slice(0, 5), [], `${what}: numbers drawn over an element (of ${numbered.onElements.length})`);
+            expectEqual(numbered.covered.slice(0, 5), [], `${what}: numbers under a readout (of ${numbered.covered.length})`);
         }
-        // A phone: typing into the last field, a user sees it and the whole
-        // drawing at once, neither over the other.
+        // A phone held upright, 360 by 780 px, where the drawing stays at
+        // the top of the screen: a field focused after scrolling, or by Tab
+        // or Shift+Tab, lies wholly in sight below the drawing, and so does
+        // the field typed into, as the drawing changes and grows taller
+        // with it (a note of elements above the sea surface); the drawing's
+        // arrow keys move the page not at all; and a refusal leaves no
+        // empty band at the top.
         if (width === 360) {
-            await typeInto(drawn, '#argument-5', '12');
-            const place = await drawn.evaluate(() => ({
-                drawing: document.getElementById('drawing').getBoundingClientRect().toJSON(),
-                field: document.getElementById('argument-5').getBoundingClientRect().toJSON(),
-                screen: innerHeight,
-            }));
-            const { drawing: d, field: f, screen } = place;
-            if (!(d.top >= 0 && d.bottom <= screen && f.top >= d.bottom - 1 && f.bottom <= screen)) {
-                fail(`at 360 px, typing: the drawing from ${d.top} to ${d.bottom}, the field from ${f.top} to ${f.bottom}, the screen ${screen} high`);
+            await drawn.setViewport({ width: 360, height: 780 });
+            const sight = () => drawn.evaluate(() => {
+                const d = document.getElementById('drawing').getBoundingClientRect();
+                const f = document.activeElement.getBoundingClientRect();
+                return { id: document.activeElement.id, drawing: [d.top, d.bottom], field: [f.top, f.bottom], screen: innerHeight };
+            });
+            const inSight = async (what) => {
+                const { id, drawing: [top, bottom], field, screen } = await sight();
+                if (!(top >= -1 && bottom <= screen && field[0] >= bottom && field[1] <= screen)) {
+                    fail(`at 360 by 780 px, ${what}: ${id} from ${field[0]} to ${field[1]} px, the drawing from ${top} to ${bottom}, the screen ${screen} high`);
+                }
+            };
+            // Scrolls the page so that the field id lies just under the top of
+            // the screen, under the drawing (or, with below, just below it).
+            const scrollUnder = (id, below = false) => drawn.evaluate(([f, b]) => {
+                const field = document.getElementById(f).getBoundingClientRect();
+                const drawing = document.getElementById('drawing').getBoundingClientRect();
+                window.scrollTo(0, window.scrollY + field.top - (b ? drawing.bottom + 2 : 40));
+            }, [id, below]);
+            const fields = await queryAll(drawn, '#fields input', (inputs) => inputs.map((input) => input.id));
+            for (const id of fields) {
+                await scrollUnder(id);
+                await query(drawn, `#${id}`, (input) => input.focus());
+                await inSight(`${id} focused after scrolling`);
             }
+            for (const [k, id] of fields.entries()) {
+                if (k > 0) {
+                    await query(drawn, `#${fields[k - 1]}`, (input) => input.focus());
+                    await scrollUnder(id);
+                    await drawn.keyboard.press('Tab');
+                    await inSight(`${id} reached by Tab`);
+                }
+                if (k < fields.length - 1) {
+                    await query(drawn, `#${fields[k + 1]}`, (input) => input.focus());
+                    await scrollUnder(id);
+                    await drawn.keyboard.down('Shift');
+                    await drawn.keyboard.press('Tab');
+                    await drawn.keyboard.up('Shift');
+                    await inSight(`${id} reached by Shift+Tab`);
+                }
+            }
+            await typeInto(drawn, '#argument-5', '12');
+            await inSight('typing into the last field');
+            await query(drawn, '#argument-2', (input) => {
+                input.focus();
+                input.select();
+            });
+            await scrollUnder('argument-2', true);
+            const before = await query(drawn, '#drawing', (svg) => svg.getBoundingClientRect().height);
+            await drawn.keyboard.type('-50');
+            await until(drawn, 'the drawing to say that elements lie above the sea surface', () => document.querySelector('#drawing .warning') !== null);
+            const after = await query(drawn, '#drawing', (svg) => svg.getBoundingClientRect().height);
+            if (!(after > before)) {
+                fail(`at 360 by 780 px, typing a Z0 of -50: the drawing is ${after} px high, as before (${before}), where its note makes it taller`);
+            }
+            await inSight('typing a Z0 of -50, which makes the drawing taller');
+            // The drawing's own keys.
+            await query(drawn, '#drawing [data-index="3"]', (e) => e.focus());
+            const scrolled = await drawn.evaluate(() => window.scrollY);
+            for (const key of ['End', 'ArrowLeft', 'Home', 'ArrowDown', 'ArrowUp']) {
+                await drawn.keyboard.press(key);
+            }
+            expectEqual(await drawn.evaluate(() => [window.scrollY, document.activeElement.dataset.index]), [scrolled, '0'],
+                'at 360 by 780 px, where the page is and the element focused after End, ←, Home, ↓ and ↑ in the drawing');
+            await changeFragment(drawn, fragment('hangsag', ['5', '0', '1', '0', '9']), (hash) => { location.hash = hash; });
+            await query(drawn, '#argument-5', (input) => input.focus());
+            await scrollUnder('argument-5');
+            await query(drawn, '#argument-4', (input) => input.focus());
+            await inSight('a field focused after a refusal');
+            expectEqual(await query(drawn, '#drawing', (svg) => svg.getBoundingClientRect().height), 0,
+                'at 360 by 780 px, the height of the drawing after a refusal');
         }
         await drawn.close();
     }
 
-    // Tab from the top of the page to its end never stops on the drawing
-    // itself, only on its elements and the controls.
+    // The drawing is one stop of Tab: from the top of the page to its end,
+    // Tab stops on one element of it, element 0, and never on the drawing
+    // itself. There the arrow keys move from element to element, and move
+    // the page not at all: right and down to the next, left and up to the
+    // one before, Home and End to the first and the last, and no further;
+    // the readout follows. Tab comes back to the element left, and a
+    // redraw keeps it, while the run still has it.
     {
         const tabbed = await drawingPage();
-        await open(tabbed, pageUrl + fragment('flatsag', ['3', '5', '50', '10', '0', '2']));
+        const args = ['3', '5', '50', '10', '0', '2'];
+        await open(tabbed, pageUrl + fragment('flatsag', args));
+        expectEqual(await queryAll(tabbed, '#drawing [tabindex]', (all) => all.map((e) => `${e.dataset.index} ${e.tabIndex}`)),
+            ['0 0', '1 -1', '2 -1'], 'the tabindex of each element of the drawing, as the page opens');
+        // To the page's last control: beyond it Firefox takes the focus out
+        // of the page.
         const stops = [];
-        for (let i = 0; i < 40; ++i) {
+        for (let i = 0; i < 40 && stops.at(-1) !== 'save-png'; ++i) {
             await tabbed.keyboard.press('Tab');
             stops.push(await tabbed.evaluate(() => {
                 const e = document.activeElement;
                 return e.id || (e.dataset?.index !== undefined ? `element ${e.dataset.index}` : e.tagName);
             }));
         }
-        if (stops.includes('drawing') || stops.includes('svg')) {
-            fail(`Tab stops on the drawing itself: ${stops.join(', ')}`);
-        }
-        for (const id of ['save-svg', 'save-png', 'element 0', 'element 2']) {
+        const inDrawing = [...new Set(stops.filter((stop) => /^(element |drawing$|svg$)/.test(stop)))];
+        expectEqual(inDrawing, ['element 0'], `where Tab stops in the drawing (${stops.join(', ')})`);
+        for (const id of ['save-svg', 'elements', 'stdout']) {
             if (!stops.includes(id)) {
                 fail(`Tab never reaches ${id}: ${stops.join(', ')}`);
             }
         }
+        const printed = printedElements('flatsag', runNative('flatsag', args).stdout);
+        const said = (i) => `element ${i}: x ${unpadded(printed[i].x)}, y ${unpadded(printed[i].y)}, z ${unpadded(printed[i].z)}`;
+        const focus = () => tabbed.evaluate(() => ({
+            focused: document.activeElement.dataset.index ?? document.activeElement.id,
+            stops: [...document.querySelectorAll('#drawing [tabindex="0"]')].map((e) => e.dataset.index),
+            said: document.getElementById('readout').textContent,
+            shown: document.querySelector('#drawing .readout tspan')?.textContent ?? null,
+            scrolled: window.scrollY,
+        }));
+        await query(tabbed, '#drawing', (svg) => svg.scrollIntoView());
+        await query(tabbed, '#drawing [data-index="0"]', (e) => e.focus());
+        const { scrolled } = await focus();
+        for (const [key, index] of [['ArrowRight', 1], ['ArrowDown', 2], ['ArrowRight', 2], ['ArrowLeft', 1], ['ArrowUp', 0],
+            ['ArrowLeft', 0], ['End', 2], ['Home', 0], ['ArrowRight', 1]]) {
+            await tabbed.keyboard.press(key);
+            // (To within a pixel or two: Firefox settles a scroll to a
+            // fraction of a pixel later.)
+            const now = await focus();
+            expectEqual({ ...now, scrolled: Math.abs(now.scrolled - scrolled) <= 2 ? scrolled : now.scrolled },
+                { focused: String(index), stops: [String(index)], said: said(index), shown: `element ${index}`, scrolled },
+                `the drawing after ${key}, to element ${index}`);
+        }
+        await tabbed.keyboard.press('Tab');
+        expectEqual((await focus()).focused, 'save-svg', 'Tab from the drawing');
+        await tabbed.keyboard.down('Shift');
+        await tabbed.keyboard.press('Tab');
+        await tabbed.keyboard.up('Shift');
+        expectEqual((await focus()).focused, '1', 'Shift+Tab back into the drawing');
+        await changeFragment(tabbed, fragment('flatsag', ['3', '5', '50', '10', '0', '3']), (hash) => { location.hash = hash; });
+        expectEqual((await focus()).stops, ['1'], 'the drawing\'s Tab stop after a redraw');
+        await changeFragment(tabbed, fragment('flatsag', ['1', '5', '50', '10', '0', '3']), (hash) => { location.hash = hash; });
+        expectEqual((await focus()).stops, ['0'], 'the drawing\'s Tab stop after a run of one element');
+        await changeFragment(tabbed, fragment('flatsag', args), (hash) => { location.hash = hash; });
         // Pointing at an element shows it in the readout beside it, over the
         // element focused.
         await query(tabbed, '#drawing [data-index="0"]', (e) => e.focus());
@@ -339,13 +492,24 @@ export async function check() {
         await until(tabbed, 'the readout to show element 2, pointed at',
             () => document.querySelector('#drawing .readout tspan')?.textContent === 'element 2');
         expectEqual(await query(tabbed, '#drawing .readout', (e) => [...e.querySelectorAll('tspan')].map((t) => t.textContent)),
-            (({ x, y, z }) => ['element 2', `x ${x} m`, `y ${y} m`, `z ${z} m`])(
-                printedElements('flatsag', runNative('flatsag', ['3', '5', '50', '10', '0', '2']).stdout)[2]),
+            (({ x, y, z }) => ['element 2', `x ${x} m`, `y ${y} m`, `z ${z} m`])(printed[2]),
             'the readout of the element pointed at');
-        // After a refusal there is no drawing to save.
+        // After a refusal there is no drawing to save, and the save buttons
+        // look it: unlike an enabled button, and alike with the download
+        // not offered; and the drawing takes no room.
         await changeFragment(tabbed, fragment('flatsag', ['3', '0', '0', '1', '0', '9']), (hash) => { location.hash = hash; });
         expectEqual(await queryAll(tabbed, '.save-drawing', (buttons) => buttons.map((b) => b.disabled)), [true, true],
             'the save buttons after a refusal');
+        const looks = await tabbed.evaluate(() => Object.fromEntries(['save-svg', 'save-png', 'download', 'copy-output'].map((id) => {
+            const style = getComputedStyle(document.getElementById(id));
+            return [id, `${style.cursor}, ${style.borderTopStyle} border, ${style.color}`];
+        })));
+        expectEqual(looks['save-svg'], looks.download, 'a save button after a refusal looks as the download not offered');
+        expectEqual(looks['save-png'], looks.download, 'the other save button after a refusal');
+        if (looks['save-svg'] === looks['copy-output'] || !looks['save-svg'].startsWith('not-allowed')) {
+            fail(`a save button after a refusal looks as "${looks['save-svg']}", an enabled button as "${looks['copy-output']}"`);
+        }
+        expectEqual(await query(tabbed, '#drawing', (svg) => svg.getBoundingClientRect().height), 0, 'the height of the drawing after a refusal');
         await tabbed.close();
     }
 

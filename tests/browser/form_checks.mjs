@@ -19,8 +19,9 @@
 // - a '+' in a hand-written link is a plus;
 // - "Link to this run" copies the link and says so, until the next change;
 // - the table of the elements shows the printed digits without hangsag's
-//   padding zeros, as the readout does, and a row for each element of the
-//   run, none left from a longer run before it;
+//   padding zeros, as the readout does, and says so for hangsag alone,
+//   and a row for each element of the run, none left from a longer run
+//   before it;
 // - switching programs keeps nElem, dr and bow.
 
 import {
@@ -357,10 +358,17 @@ export async function check() {
     expectEqual(await text('#readout'), 'element 2: depth 110.302 m, range 4.515 m', 'the readout of hangsag\'s element 2');
     await go(handWritten('hangsag', ['21', '100.', '5.62475', '5.0', '-3']));
     expectEqual((await table()).slice(2, 4).map((row) => row[2]), ['-0.080 m', '-0.100 m'], 'negative ranges in the table');
-    for (const [program, args] of [['hangsag', hangsagExample], ['flatsag', example]]) {
+    // The note under the table speaks of hangsag's padding zeros only for
+    // hangsag, whose numbers have them (flatsag pads with spaces).
+    const tableNotes = {
+        hangsag: 'In the digits the program printed, without the zeros that pad hangsag\'s numbers on the left.',
+        flatsag: 'In the digits the program printed.',
+    };
+    for (const [program, args] of [['hangsag', hangsagExample], ['flatsag', example], ['hangsag', hangsagExample]]) {
         await go(handWritten(program, args));
         const elements = (await shown(page)).elements.map((e) => Object.values(e.printed).map(unpadded));
         expectEqual((await table()).slice(1).map((row) => row.slice(1)), elements, `the table of ${program} ${args.join(' ')}`);
+        expectEqual(await text('#elements-note'), tableNotes[program], `the note under the table of ${program} ${args.join(' ')}`);
     }
     // A shorter run of the same program after a longer one keeps no row of
     // it; a longer one after it adds the rows; another program, or a

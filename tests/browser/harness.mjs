@@ -39,6 +39,10 @@ let failures = 0;
 let context = null;
 let browser = null;
 let launched = false;
+// A Firefox of this run's own whose pages are in the dark scheme, and its
+// context, once darkPage has asked for it.
+let darkBrowser = null;
+let darkContext = null;
 const requests = [];
 
 export function fail(message) {
@@ -61,6 +65,7 @@ async function letGo() {
     const done = (async () => {
         await context?.close().catch(() => {});
         await (launched ? browser?.close() : browser?.disconnect())?.catch(() => {});
+        await darkBrowser?.close().catch(() => {});
     })();
     await Promise.race([done, new Promise((resolve) => setTimeout(resolve, 30000))]);
 }
@@ -166,9 +171,9 @@ export function theBrowser() {
 }
 
 // A page of this run, width CSS pixels wide, on which every error ends the
-// run, and whose requests are counted.
-export async function newPage(width = 1280) {
-    const page = await waitFor('a new page', context.newPage());
+// run, and whose requests are counted (in the context given, or the run's).
+export async function newPage(width = 1280, within = context) {
+    const page = await waitFor('a new page', within.newPage());
     page.setDefaultTimeout(patience);
     page.setDefaultNavigationTimeout(patience);
     await page.setViewport({ width, height: 900 });
@@ -194,6 +199,25 @@ export async function newPage(width = 1280) {
     });
     page.allowedUrl = pageUrl;
     return page;
+}
+
+// A page like newPage's, in the dark scheme: Chromium's, emulated; and,
+// since puppeteer cannot set Firefox's, for Firefox a page of a Firefox of
+// this run's own, launched with its pages in the dark scheme, which the
+// run closes as it ends.
+export async function darkPage(width = 1280) {
+    if (run.browserName === 'chromium') {
+        const page = await newPage(width);
+        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+        return page;
+    }
+    if (darkBrowser === null) {
+        darkBrowser = await launch('firefox', run.executablePath, {
+            extraPrefsFirefox: { 'layout.css.prefers-color-scheme.content-override': 0 },
+        });
+        darkContext = await waitFor('the dark Firefox to make a browser context', darkBrowser.createBrowserContext());
+    }
+    return newPage(width, darkContext);
 }
 
 // A page, like newPage's, for the test's own use (a saved file viewed

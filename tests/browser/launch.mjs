@@ -44,8 +44,11 @@ export function launchOptions(browserName, executablePath) {
     };
 }
 
-export function launch(browserName, executablePath) {
-    return waitFor(`${browserName} (${executablePath}) to start`, puppeteer.launch(launchOptions(browserName, executablePath)));
+// More options may be given, as the Firefox preferences of a browser in
+// the dark scheme (harness.mjs).
+export function launch(browserName, executablePath, more = {}) {
+    return waitFor(`${browserName} (${executablePath}) to start`,
+        puppeteer.launch({ ...launchOptions(browserName, executablePath), ...more }));
 }
 
 // Firefox speaks WebDriver BiDi, which holds one session at a time;

@@ -1,17 +1,19 @@
 // The drawing of each program saved as SVG and as PNG, in each browser,
 // from a page in the dark scheme where the browser can be set to one
-// (Chromium): the files arrive under the run's name; the SVG parses, in the
-// light scheme's colours, with each element's data-index at the drawing's
-// own place, and each number once; the PNG is twice the drawing's size or
-// more. Both are compared with the drawing they were saved from, pixel by
-// pixel where its elements are: the SVG as the browser shows it, the PNG as
-// saved. Each element is there in its colour, the first red, the last a
-// ring, and the first's red nowhere else: a blank picture, or one whose
-// elements moved, fails.
+// (Chromium), and from a window 360 px wide and one 1280 px wide: the files
+// arrive under the run's name, and are the same from either window, drawn
+// at a size of their own; the SVG parses, in the light scheme's colours,
+// with each element's data-index, each number once, and ticks along both
+// axes; the PNG is twice the SVG's size, and at least 1200 px wide. Both
+// are compared with the page's drawing in a window where it has the saved
+// drawing's width, pixel by pixel where its elements are: the SVG as the
+// browser shows it, the PNG as saved. Each element is there in its colour,
+// the first red, the last a ring, and the first's red nowhere else: a
+// blank picture, or one whose elements moved, fails.
 import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-    blankPage, expectEqual, fail, newPage, openRun, patience, query, queryAll, run, shown,
+    blankPage, expectEqual, fail, maxElem, newPage, openRun, patience, query, queryAll, run, shown, until,
 } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
@@ -101,9 +103,11 @@ function comparePicture(bytes, drawing, what) {
     }
 }
 
-// The runs saved: each program's usage example, with the title the saved
-// drawing must carry and the stem of its files' names.
-const runs = [
+// The runs saved: each program's usage example, and hangsag at the element
+// limit (which a phone's drawing once numbered twice and gave two depth
+// ticks), with the title the saved drawing must carry and the stem of its
+// files' names.
+const runs = () => [
     {
         program: 'flatsag', args: ['27', '0.', '213.', '7.89125', '34.5', '15.'], title: 'Map view from above, north up',
         stem: 'flatsag-27-0-213-7.89125-34.5-15',
@@ -111,6 +115,10 @@ const runs = [
     {
         program: 'hangsag', args: ['21', '100.', '5.62475', '5.0', '10.'], title: 'Vertical section, depth growing downward',
         stem: 'hangsag-21-100-5.62475-5.0-10',
+    },
+    {
+        program: 'hangsag', args: [String(maxElem), '1000', '10', '90', '160'], title: 'Vertical section, depth growing downward',
+        stem: `hangsag-${maxElem}-1000-10-90-160`,
     },
 ];
 
@@ -143,78 +151,124 @@ export async function check() {
         fail(`waited ${patience / 1000} s for the file ${name} to arrive whole in ${folder}, in vain`);
         return null;
     };
-    for (const [i, saved] of runs.entries()) {
+    for (const [i, saved] of runs().entries()) {
         await saveAndCompare(saving, saved, i === 0, folder, arrived);
     }
     await saving.close();
-    return `the drawings of both programs saved as SVG and PNG, into ${folder}`;
+    return `the drawings of ${runs().length} runs saved as SVG and PNG from two windows, into ${folder}`;
+}
+
+// Sets the window's size, and waits for the drawing to be drawn to its
+// new width.
+async function resize(page, width, height) {
+    await page.setViewport({ width, height });
+    await until(page, `the drawing to be drawn to its width in a window ${width} px wide`, () => {
+        const svg = document.getElementById('drawing');
+        return Math.abs(Number(svg.getAttribute('viewBox').split(' ')[2]) - svg.getBoundingClientRect().width) < 1;
+    });
+}
+
+// The drawing on the page: its size in its own units, and its elements.
+async function pageDrawing(page) {
+    const drawing = await query(page, '#drawing', (svg) => {
+        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+        return { width, height, onScreen: svg.getBoundingClientRect().width };
+    });
+    drawing.elements = (await shown(page)).elements;
+    return drawing;
 }
 
 async function saveAndCompare(saving, { program, args, title, stem }, first, folder, arrived) {
     const what = `${program} ${args.join(' ')}`;
     await openRun(saving, program, args, first);
-    const drawing = await query(saving, '#drawing', (svg) => {
-        const r = svg.getBoundingClientRect();
-        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
-        return { onScreen: { width: r.width, height: r.height }, width, height };
-    });
-    drawing.elements = (await shown(saving)).elements;
-    const count = drawing.elements.length;
     expectEqual(await queryAll(saving, '.save-drawing', (buttons) => buttons.map((b) => b.disabled)), [false, false],
         `${what}: the save buttons beside its drawing`);
-    for (const format of ['svg', 'png']) {
-        rmSync(join(folder, `${stem}.${format}`), { force: true });
-    }
-    await saving.click('#save-svg');
-    const svgFile = await arrived(`${stem}.svg`);
-    if (svgFile) {
-        // Read as a file of its own is read: in a blank page, outside the
-        // page's policy, which would block the file's own style; and shown
-        // there, to compare with the drawing.
-        const viewer = await blankPage();
-        const parsed = await viewer.evaluate((text) => {
-            const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
-            document.body.style.margin = '0';
-            const host = document.createElement('div');
-            host.append(document.importNode(doc.documentElement, true));
-            document.body.append(host);
-            const svg = host.firstElementChild;
-            const fill = (selector) => getComputedStyle(svg.querySelector(selector)).fill;
-            return {
-                errors: doc.getElementsByTagName('parsererror').length,
-                indices: [...svg.querySelectorAll('[data-index]')].map((e) => Number(e.dataset.index)),
-                places: [...svg.querySelectorAll('[data-index]')].map((e) => [e.getAttribute('cx'), e.getAttribute('cy')].map(Number)),
-                heading: svg.querySelector('.heading')?.textContent,
-                axis: fill('.axis-label'),
-                first: fill('.element.first'),
-                numbers: [...svg.querySelectorAll('.numbers text')].map((t) => t.textContent),
-                ticks: svg.querySelectorAll('.ticks text').length,
-                title: svg.querySelector('.title')?.textContent,
-            };
-        }, svgFile.toString('utf8'));
-        expectEqual(parsed.errors, 0, `${what}: the saved SVG parses`);
-        expectEqual(parsed.indices, Array.from({ length: count }, (e, i) => i), `${what}: the saved SVG's data-index`);
-        expectEqual(parsed.places, drawing.elements.map((e) => [e.cx, e.cy]), `${what}: the saved SVG's elements, where the drawing has them`);
-        expectEqual(parsed.heading, what, `${what}: the saved SVG's heading`);
-        expectEqual(parsed.title, title, `${what}: the saved SVG's title`);
-        // The light scheme's --text and --first, whatever the page's.
-        expectEqual([parsed.axis, parsed.first], ['rgb(27, 31, 36)', 'rgb(179, 38, 30)'], `${what}: the saved SVG's colours`);
-        if (!parsed.numbers.includes('0') || !parsed.numbers.includes(String(count - 1)) || parsed.ticks < 4) {
-            fail(`${what}: the saved SVG lacks numbers or ticks: ${parsed.numbers.join(' ')}, ${parsed.ticks} ticks`);
+    // Saved from a phone's window and from a laptop's.
+    const files = [];
+    for (const [width, height] of [[360, 780], [1280, 900]]) {
+        await resize(saving, width, height);
+        const saved = {};
+        for (const format of ['svg', 'png']) {
+            rmSync(join(folder, `${stem}.${format}`), { force: true });
+            // In sight, where a phone's drawing, which stays at the top of
+            // the screen, does not cover it.
+            await query(saving, `#save-${format}`, (button) => button.scrollIntoView({ block: 'center' }));
+            await saving.click(`#save-${format}`);
+            saved[format] = await arrived(`${stem}.${format}`);
         }
-        expectEqual(parsed.numbers.filter((n, k) => parsed.numbers.indexOf(n) !== k), [], `${what}: the saved SVG's numbers given twice`);
-        const shot = await (await viewer.$('svg')).screenshot();
-        comparePicture(Buffer.from(shot), drawing, `${what}: the saved SVG as shown`);
-        await viewer.close();
+        files.push({ width, ...saved });
     }
-    await saving.click('#save-png');
-    const pngFile = await arrived(`${stem}.png`);
-    if (pngFile) {
-        expectEqual(pngFile.subarray(1, 4).toString('latin1'), 'PNG', `${what}: the saved PNG's signature`);
-        const [width, height] = [pngFile.readUInt32BE(16), pngFile.readUInt32BE(20)];
-        if (!(width >= 2 * drawing.onScreen.width && height >= 2 * drawing.onScreen.height)) {
-            fail(`${what}: the saved PNG is ${width}×${height}, the drawing on screen ${drawing.onScreen.width}×${drawing.onScreen.height}`);
-        }
-        comparePicture(pngFile, drawing, `${what}: the saved PNG`);
+    if (files.some((file) => !file.svg || !file.png)) {
+        return;
     }
+    const [phone, laptop] = files;
+    expectEqual(phone.svg.equals(laptop.svg), true, `${what}: the SVG saved from a window 360 px wide is the one saved from 1280`);
+    expectEqual(phone.png.equals(laptop.png), true, `${what}: the PNG saved from a window 360 px wide is the one saved from 1280`);
+    const svgFile = phone.svg;
+    const pngFile = phone.png;
+
+    const svgWidth = Number(/<svg [^>]*\bwidth="([0-9.]+)"/.exec(svgFile.toString('utf8'))?.[1]);
+    // The page's drawing, in a window where it is as wide as the saved one
+    // (one column, where the drawing's width follows the window's).
+    await resize(saving, 360, 780);
+    const narrow = await pageDrawing(saving);
+    await resize(saving, Math.round(360 + svgWidth - narrow.width), 900);
+    const drawing = await pageDrawing(saving);
+    const count = drawing.elements.length;
+    if (!expectEqual(drawing.width, svgWidth, `${what}: the width of the page's drawing in a window made to give it the saved width`)) {
+        return;
+    }
+
+
+    // Read as a file of its own is read: in a blank page, outside the
+    // page's policy, which would block the file's own style; and shown
+    // there, to compare with the drawing.
+    const viewer = await blankPage();
+    const parsed = await viewer.evaluate((text) => {
+        const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+        document.body.style.margin = '0';
+        const host = document.createElement('div');
+        host.append(document.importNode(doc.documentElement, true));
+        document.body.append(host);
+        const svg = host.firstElementChild;
+        const fill = (selector) => getComputedStyle(svg.querySelector(selector)).fill;
+        return {
+            errors: doc.getElementsByTagName('parsererror').length,
+            size: [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))],
+            indices: [...svg.querySelectorAll('[data-index]')].map((e) => Number(e.dataset.index)),
+            places: [...svg.querySelectorAll('[data-index]')].map((e) => [e.getAttribute('cx'), e.getAttribute('cy')].map(Number)),
+            heading: svg.querySelector('.heading')?.textContent,
+            axis: fill('.axis-label'),
+            first: fill('.element.first'),
+            numbers: [...svg.querySelectorAll('.numbers text')].flatMap((t) => t.textContent.split(', ')),
+            ticks: ['across', 'up'].map((axis) => svg.querySelectorAll(`.ticks .${axis}`).length),
+            title: svg.querySelector('.title')?.textContent,
+        };
+    }, svgFile.toString('utf8'));
+
+    expectEqual(parsed.errors, 0, `${what}: the saved SVG parses`);
+    expectEqual(parsed.indices, Array.from({ length: count }, (e, i) => i), `${what}: the saved SVG's data-index`);
+    expectEqual(parsed.places, drawing.elements.map((e) => [e.cx, e.cy]), `${what}: the saved SVG's elements, where the drawing of its width has them`);
+    expectEqual(parsed.heading, what, `${what}: the saved SVG's heading`);
+    expectEqual(parsed.title, title, `${what}: the saved SVG's title`);
+    // The light scheme's --text and --first, whatever the page's.
+    expectEqual([parsed.axis, parsed.first], ['rgb(27, 31, 36)', 'rgb(179, 38, 30)'], `${what}: the saved SVG's colours`);
+    // Element 0, the last, and at least every 10th between.
+    const every10th = Array.from({ length: Math.ceil((count - 1) / 10) }, (e, k) => String(10 * k));
+    const missing = [...every10th, String(count - 1)].filter((n) => !parsed.numbers.includes(n));
+    if (missing.length > 0 || parsed.ticks.some((ticks) => ticks < 3)) {
+        fail(`${what}: the saved SVG lacks numbers or ticks: it numbers ${parsed.numbers.join(' ')}, not ${missing.join(' ')}; `
+            + `${parsed.ticks.join(' and ')} ticks across and up`);
+    }
+    expectEqual(parsed.numbers.filter((n, k) => parsed.numbers.indexOf(n) !== k), [], `${what}: the saved SVG's numbers given twice`);
+    const shot = await (await viewer.$('svg')).screenshot();
+    comparePicture(Buffer.from(shot), drawing, `${what}: the saved SVG as shown`);
+    await viewer.close();
+
+    expectEqual(pngFile.subarray(1, 4).toString('latin1'), 'PNG', `${what}: the saved PNG's signature`);
+    const size = [pngFile.readUInt32BE(16), pngFile.readUInt32BE(20)];
+    if (!(size[0] === 2 * parsed.size[0] && size[1] === 2 * parsed.size[1] && size[0] >= 1200)) {
+        fail(`${what}: the saved PNG is ${size.join('×')}, the saved SVG ${parsed.size.join('×')}`);
+    }
+    comparePicture(pngFile, drawing, `${what}: the saved PNG`);
 }

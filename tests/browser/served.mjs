@@ -4,8 +4,9 @@
 //   page's gzipped module is inflated, and a memory;
 // - from a web server, it works and asks for nothing but itself (every
 //   request is counted);
-// - from the program's choice, Tab reaches every field, the buttons and the
-//   drawing's elements, and an element reached so tells where it lies.
+// - from the program's choice, Tab reaches every field and button, and the
+//   drawing once, at its first element, where the arrow keys go on to the
+//   next; and an element reached so tells where it lies.
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { checkRun, countRequest, expectEqual, fail, newPage, open, pageUrl, query, run, shown } from './harness.mjs';
@@ -45,25 +46,32 @@ export async function check() {
     checkRun('flatsag', ['3', '5', '50', '10', '0', '2'], await shown(served), 'the page from a web server');
 
     // The keyboard alone: from the program's choice, Tab reaches every
-    // field, the buttons and the drawing's elements, and an element reached
-    // so tells where it lies.
+    // field and button, and the drawing once, at element 0; there the
+    // arrow key goes on to element 1, which tells where it lies.
     await open(served, `${served.allowedUrl}#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2`);
     server.close();
     await served.focus('input[value="flatsag"]');
-    const reached = new Set();
-    for (let i = 0; i < 40 && !reached.has('element 1'); ++i) {
+    const reached = [];
+    for (let i = 0; i < 40 && reached.at(-1) !== 'save-png'; ++i) {
         await served.keyboard.press('Tab');
-        reached.add(await served.evaluate(() => {
+        reached.push(await served.evaluate(() => {
             const e = document.activeElement;
             return e.id || (e.dataset.index !== undefined ? `element ${e.dataset.index}` : e.tagName);
         }));
     }
-    for (const id of ['argument-1', 'argument-6', 'example', 'stdout', 'copy-output', 'download', 'link', 'copy-command', 'element 0', 'element 1']) {
-        if (!reached.has(id)) {
-            fail(`Tab never reaches ${id}: it reaches ${[...reached].join(', ')}`);
+    for (const id of ['argument-1', 'argument-6', 'example', 'stdout', 'copy-output', 'download', 'link', 'copy-command', 'elements',
+        'element 0', 'save-svg', 'save-png']) {
+        if (!reached.includes(id)) {
+            fail(`Tab never reaches ${id}: it reaches ${reached.join(', ')}`);
         }
     }
+    expectEqual(reached.filter((id) => id.startsWith('element ')), ['element 0'], 'the elements of the drawing that Tab stops on');
+    await served.focus('input[value="flatsag"]');
+    for (let i = 0; i < 40 && await served.evaluate(() => document.activeElement.dataset.index === undefined); ++i) {
+        await served.keyboard.press('Tab');
+    }
+    await served.keyboard.press('ArrowRight');
     expectEqual(await query(served, '#readout', (e) => e.textContent), 'element 1: x 2.00 m, y 14.80 m, z 50.00 m',
-        'what element 1 shows when Tab reaches it');
+        'what element 1 shows when the arrow key reaches it from element 0');
     return 'its WASI, served, and by keyboard';
 }

@@ -556,3 +556,112 @@ test('the drawing is saved as stem.svg, or as stem.png at twice its size, and no
         document.removeEventListener('click', clicked, true);
     }
 });
+
+// A text of the drawing, as a browser would set it, about: 7 pixels a
+// character at the figure's sizes, 12 high, centred where it is anchored
+// in the middle. Boxes { x1, y1, x2, y2 }.
+const textBox = (node) => {
+    const width = 7 * node.textContent.length;
+    const x = numberAttribute(node, 'x');
+    const y = numberAttribute(node, 'y');
+    return { x1: x - width / 2, x2: x + width / 2, y1: y - 9, y2: y + 3 };
+};
+const overlap = (p, q) => p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2;
+
+test('the numbers stand beside their elements, inside the plot, clear of one another and of every element', { skip }, () => {
+    const cases = [
+        ['the usage example', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }))],
+        ['a bow the other way', flatsag(bowed(27, 7.89125, -15))],
+        ['64 elements close together', flatsag(bowed(64, 0.5, 3))],
+        ['a straight line', flatsag(bowed(21, 1, 0))],
+        ['a ring of elements', flatsag(Array.from({ length: 12 }, (_, i) => [10 * Math.cos(i / 2), 10 * Math.sin(i / 2)]))],
+    ];
+    for (const [name, elements] of cases) {
+        for (const width of [360, 614]) {
+            const svg = newSvg();
+            draw(svg, elements, 'flatsag', width);
+            const read = readDrawing(svg);
+            const indices = checkNumbers(read, elements.length, name);
+            const labels = [...svg.querySelectorAll('g.numbers text')];
+            const boxes = labels.map(textBox);
+            const circles = read.circles.map((circle) => [numberAttribute(circle, 'cx'), numberAttribute(circle, 'cy')]);
+            labels.forEach((label, k) => {
+                const box = boxes[k];
+                const index = Number(label.textContent.split(', ')[0]);
+                const [cx, cy] = circles[index];
+                assert.ok(box.x1 >= read.box.x1 - 1 && box.x2 <= read.box.x2 + 1 && box.y1 >= read.box.y1 - 1 && box.y2 <= read.box.y2 + 1,
+                    `${name} at ${width} px: number ${label.textContent} outside the plot`);
+                const distance = Math.hypot((box.x1 + box.x2) / 2 - cx, (box.y1 + box.y2) / 2 - cy);
+                assert.ok(distance <= 50, `${name} at ${width} px: number ${label.textContent} is ${distance} px from its element`);
+                boxes.slice(0, k).forEach((other, j) => assert.ok(!overlap(box, other),
+                    `${name} at ${width} px: numbers ${label.textContent} and ${labels[j].textContent} meet`));
+                circles.forEach(([x, y], i) => assert.ok(!overlap(box, { x1: x - 3, x2: x + 3, y1: y - 3, y2: y + 3 }),
+                    `${name} at ${width} px: number ${label.textContent} over element ${i}`));
+            });
+            // Every 5th, or every 10th, or none between the ends.
+            const middle = indices.filter((i) => i !== 0 && i !== elements.length - 1);
+            const every = (step) => Array.from({ length: Math.ceil((elements.length - 1) / step) - 1 }, (_, i) => (i + 1) * step);
+            assert.ok([every(5), every(10), []].some((set) => JSON.stringify(set) === JSON.stringify(middle)), `${name} at ${width} px: ${middle}`);
+            svg.remove();
+        }
+    }
+    // Where there is room, every 5th.
+    const svg = newSvg();
+    draw(svg, flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 })));
+    assert.deepEqual(readDrawing(svg).numbers, ['0', '26', '5', '10', '15', '20', '25']);
+    assert.deepEqual([...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('class')),
+        ['number first', 'number last', 'number', 'number', 'number', 'number', 'number']);
+});
+
+test('the tick labels across do not meet, and read alike along an axis', { skip }, () => {
+    for (const [name, program, elements] of scales) {
+        for (const width of [360, 614]) {
+            if (name === 'the largest doubles' && width === 360) {
+                continue;
+            }
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const labels = [...svg.querySelectorAll('.ticks text.across')];
+            const boxes = labels.map(textBox);
+            boxes.slice(1).forEach((box, i) => assert.ok(!overlap(box, boxes[i]), `${name} at ${width} px: ${labels[i].textContent} and ${labels[i + 1].textContent}`));
+            for (const kind of ['across', 'up']) {
+                const texts_ = [...svg.querySelectorAll(`.ticks text.${kind}`)].map((node) => node.textContent).filter((label) => label !== '0');
+                const forms = new Set(texts_.map((label) => (label.includes('e') ? 'e' : (label.split('.')[1] ?? '').length)));
+                assert.ok(forms.size <= 1, `${name} at ${width} px, ${kind}: ${texts_}`);
+            }
+            svg.remove();
+        }
+    }
+});
+
+test('the title, the notes and the axis label run on over lines that fit the drawing', { skip }, () => {
+    const svg = newSvg();
+    // A large offset makes the label across name it: too wide for a plot
+    // at 250 px, it runs on after its comma.
+    draw(svg, flatsag([['1234567.5', 0], ['1234569.5', '1.5'], ['nan', 0]]), 'flatsag', 250);
+    const lines = (selector) => [...svg.querySelectorAll(selector)].map((node) => node.textContent);
+    const title = lines('text.title tspan');
+    assert.ok(title.length >= 2, title.join('|'));
+    assert.equal(title.join(' '), programs.flatsag.view.title);
+    const notes = lines('text.warning');
+    assert.equal(notes.join(' '), 'One element is not drawn: its coordinates are no finite number.');
+    for (const line of [...title, ...notes]) {
+        assert.ok(8.6 * line.length <= 250 - 8, line);
+    }
+    // Each on a line of its own, 17 px apart, below the title.
+    const ys = [...svg.querySelectorAll('text.warning')].map((node) => numberAttribute(node, 'y'));
+    ys.forEach((y, i) => assert.equal(y, 20 + 17 * (title.length + i)));
+    const plotTop = numberAttribute(svg.querySelector('rect.plot'), 'y');
+    assert.ok(plotTop >= ys.at(-1) + 8);
+    const across = lines('text.axis-label')[0];
+    const acrossParts = () => [...svg.querySelector('text.axis-label').children].map((node) => node.textContent);
+    const parts = acrossParts();
+    assert.equal(parts.length, 2, parts.join('|'));
+    assert.match(parts[0], /^x − 12345[0-9]+ \(m\),$/);
+    assert.equal(parts[1], 'west to the left');
+    assert.equal(across, parts.join(''));
+    // At full width, it is on one line.
+    draw(svg, flatsag([['1234567.5', 0], ['1234569.5', '1.5']]), 'flatsag', 1100);
+    assert.equal(acrossParts().length, 1);
+    assert.equal(lines('text.title tspan').length, 1);
+});

@@ -273,6 +273,15 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         ['64', '0.001', '-7'],
         ['2', '1e-300', '1'],
         ['5', '-3', '100'],
+        // Bows whose size rounds up at the fourth digit (2 elements 14.1421
+        // m apart take up to 14.1421 / sqrt 2 = 9.99997... m, as 1 m apart
+        // take 0.7071...), is at least 10^4, and is beyond 10^21, where
+        // JavaScript writes an exponent.
+        ['2', '14.1421', '20'],
+        // 1.000980... m, which rounds up to 1.001, and down to 1.000.
+        ['2', '1.4156', '5'],
+        ['2', '100000', '1e6'],
+        ['2', '1e150', '1e151'],
     ];
     for (const [nElem, dr, bow] of cases) {
         const args = [nElem, '5', '50', dr, '0', bow];
@@ -301,8 +310,17 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         const about = Number(bow) < 0 ? 'bows to the negative side as far as about -' : 'bows up to about ';
         assert.ok(note.startsWith(`Too large: ${apart}, flatsag lays out ${about}`), note);
         assert.ok(note.endsWith(`\u00a0m. It lays out ${shown} m, ${next}`), note);
-        const size = Number(/about -?([^\u00a0]+)\u00a0m/.exec(note)[1]);
-        assert.ok(size <= Math.abs(shown) && size >= Math.abs(shown) * (1 - 1e-3), `${note}: ${size} for ${shown}`);
+        // The size said is |shown| rounded down to four significant
+        // digits: no more than it, by less than a unit of the fourth; in
+        // digits from 10^4 to 10^21, as JavaScript writes a number, and
+        // with four digits otherwise, an exponent below 10^-6 and beyond.
+        const said = /about -?([^\u00a0]+)\u00a0m/.exec(note)[1];
+        const size = Number(said);
+        const unit = 10 ** (Math.floor(Math.log10(Math.abs(shown))) - 3);
+        assert.ok(size <= Math.abs(shown) && Math.abs(shown) - size < unit * (1 + 1e-9), `${note}: ${size} for ${shown}`);
+        const form = Math.abs(shown) < 1e-6 || Math.abs(shown) >= 1e21 ? /^[1-9]\.[0-9]{3}e[-+][0-9]+$/
+            : Math.abs(shown) < 1e4 ? /^(0\.0*[1-9][0-9]{3}|[1-9][0-9.]{4})$/ : /^[1-9][0-9]{4,20}$/;
+        assert.match(said, form, note);
     }
 });
 
@@ -328,6 +346,21 @@ test('where a result overflows, the page names the one field to blame, with a va
     assert.equal(reference.reader.bowTooLarge(3, dr, 1000), false);
     assert.equal(reference.reader.bowTooLarge(3, dr / 2, 1000), true);
     assert.equal(expected('flatsag', ['3', '0', '0', said[1], '0', '1000']).status, 0);
+    // dr's square overflows, and a bow of 1e154 is too large for any dr
+    // whose square does not: neither dr nor bow alone lays it out, both do.
+    const pair = ['3', '0', '0', '1e155', '0', '1e154'];
+    type('argument-6', '1e154');
+    checkRun('flatsag', pair);
+    assert.equal(reference.reader.bowTooLarge(3, 1e155, 1e154), false);
+    assert.equal(textOf('why'), 'Every argument reads as a finite number, but a result is too large for a double: dr and bow together are to blame, as the page says beside their fields.');
+    const both = /with dr (\S+) and bow (\S+) instead, it lays them out\.$/.exec(note(4));
+    assert.notEqual(both, null, note(4));
+    assert.equal(note(4), `Too large, together with bow: while either stays as it is, a result overflows a double, and flatsag refuses the arguments as out of range; with dr ${both[1]} and bow ${both[2]} instead, it lays them out.`);
+    assert.equal(note(6), `Too large, together with dr: while either stays as it is, a result overflows a double, and flatsag refuses the arguments as out of range; with dr ${both[1]} and bow ${both[2]} instead, it lays them out.`);
+    assert.deepEqual([1, 2, 3, 5].map(note), ['', '', '', '']);
+    assert.equal(expected('flatsag', ['3', '0', '0', both[1], '0', both[2]]).status, 0);
+    assert.equal(expected('flatsag', ['3', '0', '0', both[1], '0', '1e154']).status, 1);
+    assert.equal(expected('flatsag', ['3', '0', '0', '1e155', '0', both[2]]).status, 1);
 });
 
 test('the copy buttons copy the output, the command line and the link, and say so', { skip }, async () => {

@@ -3,7 +3,7 @@
 // straight through to Node's, and its exit status as Node's. The programs
 // take nothing else: no environment, no files, no standard input. It runs
 // any module, for run.mjs; the npm package's commands run sagtools.wasm
-// with a WASI of their own, which starts sooner (command.cjs.in).
+// with a WASI of their own, which starts sooner (command.cjs).
 //
 // A pipe whose reader has gone, or a full disk, makes the program's write
 // fail, and it exits 1: Node ignores SIGPIPE, as Windows has none.

@@ -1,8 +1,10 @@
 // Writes the npm package's commands, OUT_DIR/PROGRAM.cjs for each PROGRAM,
-// from the template command.cjs.in: @PROGRAM@ becomes the program's name
-// and @MEMORY_PAGES@ the number of pages of the memory the module MODULE
-// imports, read from it here, as the page's build reads it, so that the
-// commands need not read it at every run.
+// from the template command.cjs: @PROGRAM@ becomes the program's name
+// and '@MEMORY_PAGES@', quotes and all, the number of pages of the memory
+// the module MODULE imports, read from it here, as the page's build reads
+// it, so that the commands need not read it at every run. The template is
+// JavaScript as it stands, its names in strings and comments, so that the
+// tools for JavaScript read it as they read any module.
 //
 //   node write_commands.mjs TEMPLATE MODULE OUT_DIR PROGRAM...
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -23,7 +25,7 @@ for (const name of names) {
     if (!/^[a-z]+$/.test(name)) {
         fail(`"${name}" is not a program's name`);
     }
-    const text = template.replaceAll('@PROGRAM@', name).replaceAll('@MEMORY_PAGES@', String(pages));
+    const text = template.replaceAll('@PROGRAM@', name).replaceAll("'@MEMORY_PAGES@'", String(pages));
     const left = text.match(/@[A-Z_]+@/);
     if (left) {
         fail(`${templatePath} names ${left[0]}, which is not filled in`);

@@ -29,7 +29,8 @@ export function decodeComponent(text) {
     }
     const bytes = [];
     for (let i = 0; i < text.length; ++i) {
-        if (text[i] === '%' && /^[0-9A-Fa-f]{2}$/.test(text.slice(i + 1, i + 3))) {
+        // The slice is at most two characters, so two hex digits are all of it.
+        if (text[i] === '%' && /[0-9A-Fa-f]{2}/.test(text.slice(i + 1, i + 3))) {
             bytes.push(parseInt(text.slice(i + 1, i + 3), 16));
             i += 2;
         } else {
@@ -47,9 +48,10 @@ export function parseFragment(hash) {
     let program = null;
     const args = [];
     for (const part of hash.replace(/^#/, '').split('&')) {
-        const at = part.indexOf('=');
-        const name = decodeComponent(at < 0 ? part : part.slice(0, at));
-        const value = at < 0 ? '' : decodeComponent(part.slice(at + 1));
+        // The first '=' ends the name; a part without one is a name alone.
+        const [rawName, ...rawValue] = part.split('=');
+        const name = decodeComponent(rawName);
+        const value = decodeComponent(rawValue.join('='));
         if (name === 'p' && program === null) {
             program = value;
         } else if (name === 'a') {

@@ -73,6 +73,7 @@ function wasiFunctions(memory, args, stdout) {
 
 // The names of the functions this WASI gives, for the check that they are
 // exactly those the module imports.
+// Stryker disable next-line ArrayDeclaration: only the functions' names are taken, which no argument or output changes
 export const wasiFunctionNames = Object.keys(wasiFunctions(null, [], []));
 
 // A memory of pages pages of 64 KiB, all zeros, as the module declares it.
@@ -130,6 +131,7 @@ export function createRunner(module, pages) {
 // take, which is longer than Linux takes for one argument. And the model's
 // own limits: maxElements, and bowTooLarge(nElem, dr, bow), its verdict.
 export function createReader(module, pages) {
+    // Stryker disable next-line ArrayDeclaration: this instance runs no program, so its WASI is never asked for arguments or given output
     const { memory, exports } = instantiate(module, newMemory(pages), [], []);
     const capacity = exports.readerCapacity();
     return {

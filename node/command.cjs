@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // @PROGRAM@, from the WebAssembly module beside this file: see @PROGRAM@(1).
-// Written by node/write_commands.mjs from node/command.cjs.in.
+// Written by node/write_commands.mjs from node/command.cjs.
 //
 // Runs the program as a shell runs a native one: with its arguments as
 // typed, its standard output straight through to Node's, and its exit
@@ -30,7 +30,7 @@ const { readFileSync, writeSync } = require('node:fs');
 // The module imports its memory (env.memory), of this many 64 KiB pages,
 // as node/wasm_memory.mjs read them from it when this file was written;
 // it is given a memory of its own, all zeros.
-const memoryPages = @MEMORY_PAGES@;
+const memoryPages = '@MEMORY_PAGES@';
 
 // WASI's error numbers.
 const success = 0;

@@ -1,0 +1,667 @@
+// The drawing (web/drawing.mjs) in a DOM of happy-dom: what it must show is
+// a property of the elements drawn, whatever the scale, not numbers taken
+// from the code. The elements lie where their printed coordinates say, on
+// one scale across and up, the right way round (flatsag's x growing to the
+// left, hangsag's depth downward); each tick's label, with the offset its
+// axis label states, names the value at the tick on that same scale; labels
+// do not repeat along an axis; element 0 and the last are numbered, and no
+// element twice; a drawing patched from another is the drawing drawn
+// afresh. A browser shows the rest (the text as measured, the colours, the
+// saved PNG's pixels), and the browser tests check it.
+import assert from 'node:assert/strict';
+import { afterEach, before, mock, test } from 'node:test';
+import { programs } from '../../web/programs.mjs';
+import { noHappyDom } from './fixtures.mjs';
+import { installDom } from './dom.mjs';
+
+const skip = noHappyDom;
+let drawing;
+before(async () => {
+    if (!skip) {
+        await installDom();
+        drawing = await import('../../web/drawing.mjs');
+    }
+});
+
+const svgNamespace = 'http://www.w3.org/2000/svg';
+const newSvg = () => {
+    const svg = document.createElementNS(svgNamespace, 'svg');
+    svg.id = 'drawing';
+    document.body.append(svg);
+    return svg;
+};
+
+// Elements as a program prints them: flatsag's x, y, z with two decimals,
+// hangsag's depth and range with three, from coordinates [across, up].
+const flatsag = (points, z = 50) => points.map(([x, y], index) => ({ index, printed: { x: text(x, 2), y: text(y, 2), z: text(z, 2) } }));
+const hangsag = (points) => points.map(([range, depth], index) => ({ index, printed: { depth: text(depth, 3), range: text(range, 3) } }));
+const text = (value, decimals) => (typeof value === 'string' ? value : value.toFixed(decimals));
+// A bowed line: count elements dr apart from (x0, y0), bowed by bow at its
+// middle, turned by angle (radians).
+const bowed = (count, dr, bow, { x0 = 0, y0 = 0, angle = 0 } = {}) => Array.from({ length: count }, (_, i) => {
+    const t = count > 1 ? i / (count - 1) : 0;
+    const along = i * dr;
+    const off = bow * (1 - (2 * t - 1) ** 2);
+    return [x0 + off * Math.cos(angle) - along * Math.sin(angle), y0 + off * Math.sin(angle) + along * Math.cos(angle)];
+});
+
+const draw = (svg, elements, program = 'flatsag', width = 614) => {
+    const { view, describe } = programs[program];
+    return drawing.drawArray(svg, elements, view, describe, width);
+};
+const numberAttribute = (node, name) => Number(node.getAttribute(name));
+// A node as what it shows: its name, its attributes in any order, its text
+// or the nodes within it.
+const shown = (node) => ({
+    name: node.localName,
+    attributes: Object.fromEntries(node.getAttributeNames().sort().map((key) => [key, node.getAttribute(key)])),
+    content: node.children.length > 0 ? [...node.children].map(shown) : node.textContent,
+});
+const texts = (nodes) => [...nodes].map((node) => node.textContent);
+
+// An axis label's offset, as a number to add to its ticks' labels: the
+// label names it before " (m)" as " − OFFSET" or, for a negative offset,
+// " + |OFFSET|".
+function axisOffset(label) {
+    const match = / ([−+]) ([^ ]+) \(m\)/.exec(label);
+    if (match === null) {
+        return 0;
+    }
+    return match[1] === '−' ? Number(match[2]) : -Number(match[2]);
+}
+
+// The drawing as read back: its size, plot, axis labels, ticks and elements.
+function readDrawing(svg) {
+    const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+    const plot = svg.querySelector('rect.plot');
+    const box = { x1: numberAttribute(plot, 'x'), y1: numberAttribute(plot, 'y') };
+    box.x2 = box.x1 + numberAttribute(plot, 'width');
+    box.y2 = box.y1 + numberAttribute(plot, 'height');
+    const [acrossLabel, upLabel] = [...svg.querySelectorAll('text.axis-label')].map((node) => (node.children.length > 0
+        ? texts(node.children).join(' ') : node.textContent));
+    const ticks = (kind, attribute, offset) => [...svg.querySelectorAll(`.ticks text.${kind}`)].map((node) => ({
+        label: node.textContent, value: Number(node.textContent) + offset, at: numberAttribute(node, attribute),
+    }));
+    return {
+        width, height, box, acrossLabel, upLabel,
+        across: ticks('across', 'x', axisOffset(acrossLabel)),
+        up: ticks('up', 'y', axisOffset(upLabel)).map((tick) => ({ ...tick, at: tick.at - 4 })),
+        circles: [...svg.querySelectorAll('g.elements circle')],
+        numbers: texts(svg.querySelectorAll('g.numbers text')),
+    };
+}
+
+// The scale of an axis from its ticks, in pixels a metre, signed: every
+// pair of ticks must give the same, as the ticks are laid out on one line.
+// Values are halved first, so that no difference overflows.
+// Positions are given to a hundredth of a pixel: a scale taken from ticks
+// span pixels apart is good to 0.02 / span of itself.
+const near = 0.03;
+function axisScale(ticks, name) {
+    assert.ok(ticks.length >= 2, `${name}: ${ticks.length} ticks`);
+    const [first, last] = [ticks[0], ticks.at(-1)];
+    const scale = (last.at - first.at) / (last.value / 2 - first.value / 2) / 2;
+    assert.ok(Number.isFinite(scale) && scale !== 0, `${name}: the scale ${scale}`);
+    for (const tick of ticks) {
+        const expected = first.at + 2 * (scale * (tick.value / 2 - first.value / 2));
+        assert.ok(Math.abs(tick.at - expected) <= near, `${name}: the tick ${tick.label} is at ${tick.at}, where the others put ${tick.value} at ${expected}`);
+    }
+    return { scale, span: Math.abs(last.at - first.at) };
+}
+
+// Checks what must hold of any drawing of elements in view.
+function checkDrawing(svg, elements, program, name) {
+    const { view } = programs[program];
+    const read = readDrawing(svg);
+    for (const node of svg.querySelectorAll('*')) {
+        for (const attribute of node.getAttributeNames()) {
+            assert.ok(!/NaN|Infinity|undefined/.test(node.getAttribute(attribute)), `${name}: ${node.localName} ${attribute}="${node.getAttribute(attribute)}"`);
+        }
+    }
+    // Ticks within the plot, in order, labels not repeated.
+    for (const [axis, ticks, low, high] of [['across', read.across, read.box.x1, read.box.x2], ['up', read.up, read.box.y1, read.box.y2]]) {
+        assert.equal(new Set(ticks.map((tick) => tick.label)).size, ticks.length, `${name}: ${axis} labels ${ticks.map((t) => t.label)}`);
+        for (const tick of ticks) {
+            assert.ok(tick.at >= low - 0.01 && tick.at <= high + 0.01, `${name}: the ${axis} tick ${tick.label} at ${tick.at} is outside ${low}..${high}`);
+        }
+    }
+    const { scale: across, span: acrossSpan } = axisScale(read.across, `${name}, across`);
+    const { scale: up, span: upSpan } = axisScale(read.up, `${name}, up`);
+    // One scale, the right way round: SVG's y grows downward.
+    assert.ok(Math.abs(Math.abs(across) / Math.abs(up) - 1) <= 0.02 / acrossSpan + 0.02 / upSpan,
+        `${name}: ${across} pixels a metre across, ${up} up`);
+    assert.equal(Math.sign(across), view.across.reversed ? -1 : 1, `${name}: across`);
+    assert.equal(Math.sign(up), view.up.reversed ? 1 : -1, `${name}: up`);
+    // Every element where its printed coordinates put it on that scale.
+    assert.equal(read.circles.length, elements.length, name);
+    elements.forEach((element, i) => {
+        const circle = read.circles[i];
+        const a = Number(element.printed[view.across.key]);
+        const b = Number(element.printed[view.up.key]);
+        if (!Number.isFinite(a) || !Number.isFinite(b)) {
+            assert.equal(circle.getAttribute('visibility'), 'hidden', `${name}: element ${i}`);
+            assert.equal(circle.hasAttribute('cx'), false);
+            return;
+        }
+        const cx = numberAttribute(circle, 'cx');
+        const cy = numberAttribute(circle, 'cy');
+        const expectedX = read.across[0].at + 2 * (across * (a / 2 - read.across[0].value / 2));
+        const expectedY = read.up[0].at + 2 * (up * (b / 2 - read.up[0].value / 2));
+        assert.ok(Math.abs(cx - expectedX) <= near, `${name}: element ${i} at x ${cx}, the ticks put it at ${expectedX}`);
+        assert.ok(Math.abs(cy - expectedY) <= near, `${name}: element ${i} at y ${cy}, the ticks put it at ${expectedY}`);
+        assert.ok(cx >= read.box.x1 && cx <= read.box.x2 && cy >= read.box.y1 && cy <= read.box.y2, `${name}: element ${i} outside the plot`);
+    });
+    return read;
+}
+
+// The numbers drawn beside the elements: each element's index once at
+// most, element 0 and the last always (the last in element 0's number where
+// it is drawn at element 0's point).
+function checkNumbers(read, count, name) {
+    const indices = read.numbers.flatMap((number) => number.split(', ').map(Number));
+    assert.equal(new Set(indices).size, indices.length, `${name}: numbers ${read.numbers}`);
+    assert.ok(indices.every((index) => Number.isInteger(index) && index >= 0 && index < count), `${name}: numbers ${read.numbers}`);
+    assert.ok(indices.includes(0), `${name}: no element 0 among ${read.numbers}`);
+    assert.ok(indices.includes(count - 1), `${name}: no last element among ${read.numbers}`);
+    return indices;
+}
+
+const scales = [
+    ['the usage example', 'flatsag', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }))],
+    ['a straight array', 'flatsag', flatsag(bowed(5, 10, 0, { y0: 5 }))],
+    ['a large offset', 'flatsag', flatsag(bowed(10, 1, 2, { x0: 1e6, y0: -2e6 }))],
+    ['a negative spacing', 'flatsag', flatsag(bowed(8, -3, -1))],
+    ['large values', 'flatsag', flatsag(bowed(6, 1e12, 3e11))],
+    ['the largest doubles', 'flatsag', flatsag([[1.7e308, -1.7e308], [-1.7e308, 1.7e308], [0, 0]].map(([x, y]) => [String(x), String(y)]))],
+    ['a tiny spread', 'flatsag', flatsag([[0.01, 0.02], [0.02, 0.01], [0.03, 0.03]])],
+    ['a hanging array', 'hangsag', hangsag(bowed(21, 5.62475, 10, { y0: 100 }))],
+    ['a hanging array rising', 'hangsag', hangsag(bowed(12, -5, 2, { y0: 40 }))],
+    ['a hanging array at a large depth', 'hangsag', hangsag(bowed(9, 0.5, 0.2, { y0: 123456.5 }))],
+    ['one element', 'flatsag', flatsag([[3, 4]])],
+    ['two elements at one point', 'hangsag', hangsag([[0, 10], [0, 10]])],
+];
+
+const checkScales = (widths, cases) => {
+    for (const [name, program, elements] of cases) {
+        for (const width of widths) {
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = checkDrawing(svg, elements, program, `${name} at ${width} px`);
+            assert.equal(read.width, width <= 614 ? width : read.width, name);
+            checkNumbers(read, elements.length, `${name} at ${width} px`);
+            svg.remove();
+        }
+    }
+};
+
+test('the elements lie where their printed coordinates say, on one scale that the ticks name, at every scale', { skip }, () => {
+    checkScales([614, 420, 1100], scales);
+    checkScales([360], scales.filter(([name]) => name !== 'the largest doubles'));
+});
+
+// At a phone's width the step between ticks 1e308 apart is too narrow for
+// their labels, and the next step, 2e308, is beyond the doubles: neither
+// axis has a tick.
+test('the largest doubles at 360 pixels have ticks', { skip, todo: 'no tick is drawn on either axis' }, () => {
+    checkScales([360], scales.filter(([name]) => name === 'the largest doubles'));
+});
+
+test('each element is a circle carrying its index, its printed coordinates and its description', { skip }, () => {
+    const svg = newSvg();
+    const elements = flatsag(bowed(4, 10, 2, { y0: 5 }));
+    draw(svg, elements);
+    const circles = [...svg.querySelectorAll('g.elements circle')];
+    assert.deepEqual(circles.map((c) => c.getAttribute('class')), ['element first', 'element', 'element', 'element last']);
+    assert.deepEqual(circles.map((c) => c.getAttribute('r')), ['7', '4.5', '4.5', '5.5']);
+    circles.forEach((circle, i) => {
+        const description = programs.flatsag.describe(elements[i]);
+        assert.equal(circle.getAttribute('data-index'), String(i));
+        for (const key of ['x', 'y', 'z']) {
+            assert.equal(circle.getAttribute(`data-${key}`), elements[i].printed[key]);
+        }
+        assert.equal(circle.getAttribute('aria-label'), description);
+        assert.equal(circle.querySelector('title').textContent, description);
+        assert.equal(circle.getAttribute('tabindex'), '0');
+        assert.equal(circle.getAttribute('role'), 'img');
+    });
+    // Element 0 again on top, at its point; the line through all of them.
+    const mark = svg.querySelector('circle.first-mark');
+    assert.deepEqual(['cx', 'cy'].map((key) => mark.getAttribute(key)), ['cx', 'cy'].map((key) => circles[0].getAttribute(key)));
+    assert.equal(svg.lastElementChild.getAttribute('class'), 'numbers');
+    const points = svg.querySelector('polyline.line').getAttribute('points').split(' ');
+    assert.equal(points.length, 4);
+    points.forEach((point, i) => {
+        const [x, y] = point.split(',').map(Number);
+        assert.ok(Math.abs(x - numberAttribute(circles[i], 'cx')) <= 0.005 && Math.abs(y - numberAttribute(circles[i], 'cy')) <= 0.005);
+    });
+    assert.equal(svg.dataset.title, programs.flatsag.view.title);
+    assert.equal(svg.querySelector('text.title').textContent, programs.flatsag.view.title);
+});
+
+test('elements drawn at one point say how many share it; the last at element 0\'s point is numbered with it', { skip }, () => {
+    const svg = newSvg();
+    const elements = flatsag([[0, 0], [5, 5], [5, 5], [0, 0]]);
+    draw(svg, elements);
+    const labels = [...svg.querySelectorAll('g.elements circle')].map((c) => c.getAttribute('aria-label'));
+    assert.deepEqual(labels, elements.map((e) => `${programs.flatsag.describe(e)}, one of 2 elements drawn at this point`));
+    const read = readDrawing(svg);
+    assert.equal(read.numbers[0], '0, 3');
+    checkNumbers(read, 4, 'one point');
+    assert.deepEqual(svg.querySelector('g.numbers text').getAttribute('class'), 'number first');
+});
+
+test('elements whose coordinates are no finite number are kept, hidden, and the drawing says so', { skip }, () => {
+    const cases = [
+        [flatsag([[0, 0], ['nan', 1], [2, 2]]), ['One element is not drawn: its coordinates are no finite number.']],
+        [flatsag([['inf', 0], [1, '-inf'], [2, 2]]), ['2 elements are not drawn: their coordinates are no finite number.']],
+        [flatsag([['nan', 0]]), ['One element is not drawn: its coordinates are no finite number.', 'There is nothing to draw.']],
+    ];
+    for (const [elements, notes] of cases) {
+        const svg = newSvg();
+        draw(svg, elements);
+        assert.deepEqual(texts(svg.querySelectorAll('text.warning')).join(' '), notes.join(' '));
+        const circles = [...svg.querySelectorAll('g.elements circle')];
+        elements.forEach((element, i) => {
+            const hidden = !Number.isFinite(Number(element.printed.x)) || !Number.isFinite(Number(element.printed.y));
+            assert.equal(circles[i].getAttribute('visibility'), hidden ? 'hidden' : null);
+            assert.equal(circles[i].getAttribute('tabindex'), hidden ? '-1' : '0');
+        });
+    }
+});
+
+test('a section says how many elements lie above the sea surface, and draws the surface where it is in view', { skip }, () => {
+    const cases = [
+        [hangsag([[0, -1], [1, 2], [2, 5]]), 'One element lies above the sea surface (negative depth).', true],
+        [hangsag([[0, -3], [1, -2], [2, 5]]), '2 elements lie above the sea surface (negative depth).', true],
+        [hangsag([[0, 0], [1, 2], [2, 3]]), '', true],
+        [hangsag([[0, 1000], [1, 1002], [2, 1004]]), '', false],
+    ];
+    for (const [elements, note, surface] of cases) {
+        const svg = newSvg();
+        draw(svg, elements, 'hangsag');
+        assert.equal(texts(svg.querySelectorAll('text.warning')).join(' '), note);
+        const line = svg.querySelector('line.surface');
+        assert.equal(line !== null, surface, JSON.stringify(elements));
+        if (surface) {
+            // At depth 0 on the ticks' scale.
+            const read = readDrawing(svg);
+            const { scale } = axisScale(read.up, 'up');
+            const at = read.up[0].at - scale * read.up[0].value;
+            assert.ok(Math.abs(numberAttribute(line, 'y1') - at) <= near);
+            assert.equal(svg.querySelector('text.surface-label').textContent, 'sea surface');
+        }
+    }
+    // A map has no surface and says nothing of depths.
+    const svg = newSvg();
+    draw(svg, flatsag([[0, -1], [1, -2]]));
+    assert.equal(svg.querySelector('line.surface'), null);
+    assert.equal(svg.querySelector('text.warning'), null);
+});
+
+test('elements closer together than a billionth of their distance from 0 are said to meet', { skip }, () => {
+    const svg = newSvg();
+    draw(svg, flatsag([['1000000', '1000000'], ['1000000.0001', '1000000']]));
+    assert.equal(texts(svg.querySelectorAll('text.warning')).join(' '),
+        'The elements lie closer together than a billionth of their distance from 0: at this scale they meet.');
+    draw(svg, flatsag([['1000000', '1000000'], ['1000000.01', '1000000']]));
+    assert.equal(svg.querySelector('text.warning'), null);
+});
+
+test('a drawing changed from the one before is the drawing drawn afresh', { skip }, () => {
+    const runs = [
+        ['flatsag', flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }))],
+        ['flatsag', flatsag(bowed(3, 10, 2, { y0: 5 }))],
+        ['flatsag', flatsag([[0, 0], ['nan', 1], [2, 2]])],
+        ['flatsag', flatsag(bowed(12, 1, 0.5, { x0: 1e6 }))],
+        ['hangsag', hangsag(bowed(21, 5.62475, 10, { y0: 100 }))],
+        ['hangsag', hangsag([[0, -1], [1, 2]])],
+        ['flatsag', flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }))],
+    ];
+    const kept = newSvg();
+    for (const [program, elements] of runs) {
+        draw(kept, elements, program);
+        const fresh = newSvg();
+        draw(fresh, elements, program);
+        assert.deepEqual([...kept.children].map(shown), [...fresh.children].map(shown), `${program} with ${elements.length} elements`);
+        assert.equal(kept.getAttribute('viewBox'), fresh.getAttribute('viewBox'));
+        fresh.remove();
+    }
+});
+
+test('a drawing changed keeps the elements it has where they are of the same kind, in order', { skip }, () => {
+    const svg = newSvg();
+    draw(svg, flatsag(bowed(27, 7.89125, 15)));
+    const circles = () => [...svg.querySelectorAll('g.elements circle')];
+    const before = circles();
+    const group = svg.querySelector('g.elements');
+    draw(svg, flatsag(bowed(3, 10, 2)));
+    assert.equal(svg.querySelector('g.elements'), group);
+    assert.deepEqual(circles(), before.slice(0, 3));
+    draw(svg, flatsag(bowed(27, 7.89125, 14)));
+    assert.deepEqual(circles().slice(0, 3), before.slice(0, 3));
+    assert.equal(circles().length, 27);
+});
+
+test('the drawing takes the width it is given, or the one it has, or 614 pixels', { skip }, () => {
+    const svg = newSvg();
+    const elements = flatsag(bowed(5, 10, 2));
+    draw(svg, elements, 'flatsag', 500);
+    assert.equal(readDrawing(svg).width, 500);
+    svg.getBoundingClientRect = () => ({ width: 420.4, height: 0, x: 0, y: 0, top: 0, left: 0, right: 420.4, bottom: 0 });
+    draw(svg, elements, 'flatsag', 0);
+    assert.equal(readDrawing(svg).width, 420);
+    svg.getBoundingClientRect = () => ({ width: 0, height: 0, x: 0, y: 0, top: 0, left: 0, right: 0, bottom: 0 });
+    draw(svg, elements, 'flatsag', 0);
+    assert.equal(readDrawing(svg).width, 614);
+});
+
+test('the element pointed at or focused is described beside it, inside the drawing, and the focused one is given back', { skip }, () => {
+    // Text measured as a browser would, about: 7.5 pixels a character, a
+    // line 16 high.
+    const proto = Object.getPrototypeOf(document.createElementNS(svgNamespace, 'text'));
+    const box = mock.method(proto, 'getBBox', function measured() {
+        const lines = [...this.children].map((span) => span.textContent.length);
+        return { x: 0, y: -12, width: 7.5 * Math.max(0, ...lines), height: 16 * lines.length };
+    });
+    try {
+        const svg = newSvg();
+        const elements = flatsag(bowed(6, 10, 3));
+        draw(svg, elements);
+        const circles = [...svg.querySelectorAll('g.elements circle')];
+        for (const i of [0, 3, 5]) {
+            circles[i].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+            const readout = svg.querySelectorAll('.readout');
+            assert.equal(readout.length, 1);
+            assert.deepEqual(texts(readout[0].querySelectorAll('tspan')), programs.flatsag.describe(elements[i]).split(/: |, /));
+            const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout[0].getAttribute('transform')).slice(1).map(Number);
+            const width = numberAttribute(readout[0].querySelector('rect'), 'width');
+            const height = numberAttribute(readout[0].querySelector('rect'), 'height');
+            const [cx, cy] = ['cx', 'cy'].map((key) => numberAttribute(circles[i], key));
+            const { width: figureWidth, height: figureHeight } = readDrawing(svg);
+            assert.ok(x >= 0 && x + width <= figureWidth && y >= 0 && y + height <= figureHeight, `readout of ${i} outside the drawing`);
+            assert.ok(x >= cx + 7 || x + width <= cx - 7, `readout of ${i} over its element`);
+        }
+        // Pointing away, or the focus leaving, takes the readout away.
+        circles[5].dispatchEvent(new PointerEvent('pointerout', { bubbles: true }));
+        assert.equal(svg.querySelector('.readout'), null);
+        circles[2].dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+        assert.equal(svg.querySelectorAll('.readout').length, 1);
+        circles[2].dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+        assert.equal(svg.querySelector('.readout'), null);
+        // Drawn again while an element has the focus: it is given back.
+        circles[4].focus();
+        assert.equal(document.activeElement, circles[4]);
+        assert.equal(draw(svg, flatsag(bowed(6, 10, 2))), circles[4]);
+        assert.equal(svg.querySelectorAll('.readout').length, 1);
+        circles[4].blur();
+        assert.equal(draw(svg, elements), null);
+    } finally {
+        box.mock.restore();
+    }
+});
+
+test('a long description runs on over lines as wide as the drawing', { skip }, () => {
+    const svg = newSvg();
+    const huge = '9'.repeat(309);
+    const elements = flatsag([[0, 0], [huge, 1]]);
+    draw(svg, elements, 'flatsag', 360);
+    const circle = svg.querySelectorAll('g.elements circle')[1];
+    circle.dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+    const lines = texts(svg.querySelectorAll('.readout tspan'));
+    const room = Math.floor((360 - 20) / 7.5);
+    assert.equal(lines.join(''), programs.flatsag.describe(elements[1]).split(/: |, /).join(''));
+    assert.ok(lines.every((line) => line.length <= room), lines.join('|'));
+    assert.ok(lines.length > 5);
+});
+
+// The drawing saved: in a page with the style sheet below, whose colours
+// of the light scheme the saved file must carry.
+const style = `:root { --text: #101010; --background: #fafafa; --first: #c00000; }
+@media (prefers-color-scheme: dark) { :root { --text: #eeeeee; --background: #000000; } }
+#drawing { width: 100%; display: block; }
+#drawing .element { fill: var(--first); stroke: var(--text); cursor: pointer; outline: none; }
+#drawing .line { fill: none; stroke: var(--unknown); }
+#drawing .element:hover { fill: blue; }
+#drawing .element:focus { fill: green; }
+#drawing .a, #drawing .b { fill: red; }
+#drawing .readout rect { fill: white; }
+#drawing-note { color: red; }
+main p { color: gray; }`;
+
+test('the drawing saved as SVG is the drawing, in the light scheme, under its heading', { skip }, () => {
+    const sheet = document.createElement('style');
+    sheet.textContent = style;
+    document.head.append(sheet);
+    try {
+        const svg = newSvg();
+        draw(svg, flatsag(bowed(4, 10, 2)));
+        svg.querySelector('circle').dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+        const saved = drawing.drawingAsSvg(svg, 'flatsag 4 0 50 10 0 2 & <more>');
+        assert.deepEqual([saved.width, saved.height], [width, height + 22]);
+        assert.ok(saved.text.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '));
+        assert.ok(saved.text.endsWith('</svg>\n'));
+        const parsed = new DOMParser().parseFromString(saved.text, 'image/svg+xml').documentElement;
+        assert.equal(parsed.getAttribute('viewBox'), `0 0 ${width} ${height + 22}`);
+        assert.deepEqual([parsed.getAttribute('width'), parsed.getAttribute('height')], [String(width), String(height + 22)]);
+        assert.equal(parsed.querySelector('rect').getAttribute('fill'), '#fafafa');
+        assert.equal(parsed.querySelector('text.heading').textContent, 'flatsag 4 0 50 10 0 2 & <more>');
+        // The style: the drawing's own rules, outside media rules and for
+        // no pointer or focus, their colours put in, sizes and cursors gone.
+        const rules = parsed.querySelector('style').textContent.split('\n');
+        assert.deepEqual(rules, [
+            'svg { ; }',
+            'svg .element { fill: #c00000; stroke: #101010; }',
+            'svg .line { fill: none; stroke: var(--unknown); }',
+            'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
+        ]);
+        // What the page shows, but the readout and the focus order.
+        const content = parsed.querySelector('g[transform="translate(0 22)"]');
+        assert.equal(content.querySelectorAll('circle.element').length, 4);
+        assert.equal(content.querySelector('.readout'), null);
+        assert.equal(content.querySelector('[tabindex]'), null);
+        assert.equal(svg.querySelector('[tabindex]') !== null, true);
+        assert.equal(content.querySelector('g.numbers').textContent, svg.querySelector('g.numbers').textContent);
+    } finally {
+        sheet.remove();
+    }
+});
+
+afterEach(() => {
+    mock.restoreAll();
+    mock.timers.reset();
+});
+
+test('the drawing is saved as stem.svg, or as stem.png at twice its size, and nothing is saved of no drawing', { skip }, async () => {
+    const saved = [];
+    const revoked = [];
+    mock.method(URL, 'createObjectURL', (blob) => {
+        saved.push({ blob });
+        return `blob:saved-${saved.length}`;
+    });
+    mock.method(URL, 'revokeObjectURL', (url) => revoked.push(url));
+    const clicked = (event) => {
+        const link = event.target;
+        saved.at(-1).link = { href: link.getAttribute('href'), download: link.download, inPage: document.body.contains(link) };
+        event.preventDefault();
+    };
+    document.addEventListener('click', clicked, true);
+    mock.timers.enable({ apis: ['setTimeout'] });
+    try {
+        const svg = newSvg();
+        await drawing.saveDrawing(svg, 'svg', 'empty', 'nothing');
+        assert.equal(saved.length, 0);
+        draw(svg, flatsag(bowed(4, 10, 2)));
+        await drawing.saveDrawing(svg, 'svg', 'flatsag-4-0-50-10-0-2', 'flatsag 4 0 50 10 0 2');
+        assert.equal(saved.length, 1);
+        assert.deepEqual(saved[0].link, { href: 'blob:saved-1', download: 'flatsag-4-0-50-10-0-2.svg', inPage: true });
+        assert.equal(saved[0].blob.type, 'image/svg+xml');
+        assert.equal(await saved[0].blob.text(), drawing.drawingAsSvg(svg, 'flatsag 4 0 50 10 0 2').text);
+        assert.equal(document.querySelector('a[download]'), null);
+        // The URL is let go of after a minute.
+        mock.timers.tick(59999);
+        assert.deepEqual(revoked, []);
+        mock.timers.tick(1);
+        assert.deepEqual(revoked, ['blob:saved-1']);
+
+        // The PNG: the SVG decoded as an image, drawn onto a canvas at
+        // twice the drawing's size, or at twice the size it is shown at.
+        const { width, height } = drawing.drawingAsSvg(svg, 'x');
+        const images = [];
+        const canvases = [];
+        const RealImage = globalThis.Image;
+        globalThis.Image = class {
+            constructor() {
+                images.push(this);
+            }
+
+            async decode() {
+                this.decoded = this.src;
+            }
+        };
+        const createElement = document.createElement.bind(document);
+        mock.method(document, 'createElement', (name) => {
+            if (name !== 'canvas') {
+                return createElement(name);
+            }
+            const canvas = {
+                calls: [],
+                getContext: (kind) => ({
+                    scale: (...args) => canvas.calls.push(['scale', kind, ...args]),
+                    drawImage: (...args) => canvas.calls.push(['drawImage', ...args]),
+                }),
+                toBlob: (done, type) => done(new Blob(['png'], { type })),
+            };
+            canvases.push(canvas);
+            return canvas;
+        });
+        try {
+            for (const [shownWidth, factor] of [[0, 2], [width, 2], [width * 1.5, 3]]) {
+                svg.getBoundingClientRect = () => ({ width: shownWidth, height: 0 });
+                const before = saved.length;
+                await drawing.saveDrawing(svg, 'png', 'flatsag-4', 'flatsag 4');
+                const image = images.at(-1);
+                const canvas = canvases.at(-1);
+                assert.equal(image.decoded, `data:image/svg+xml;charset=utf-8,${encodeURIComponent(drawing.drawingAsSvg(svg, 'flatsag 4').text)}`);
+                assert.deepEqual([canvas.width, canvas.height], [Math.ceil(width * factor), Math.ceil(height * factor)]);
+                assert.deepEqual(canvas.calls, [['scale', '2d', factor, factor], ['drawImage', image, 0, 0, width, height]]);
+                assert.equal(saved.length, before + 1);
+                assert.equal(saved.at(-1).blob.type, 'image/png');
+                assert.equal(saved.at(-1).link.download, 'flatsag-4.png');
+            }
+        } finally {
+            globalThis.Image = RealImage;
+        }
+    } finally {
+        document.removeEventListener('click', clicked, true);
+    }
+});
+
+// A text of the drawing, as a browser would set it, about: 7 pixels a
+// character at the figure's sizes, 12 high, centred where it is anchored
+// in the middle. Boxes { x1, y1, x2, y2 }.
+const textBox = (node) => {
+    const width = 7 * node.textContent.length;
+    const x = numberAttribute(node, 'x');
+    const y = numberAttribute(node, 'y');
+    return { x1: x - width / 2, x2: x + width / 2, y1: y - 9, y2: y + 3 };
+};
+const overlap = (p, q) => p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2;
+
+test('the numbers stand beside their elements, inside the plot, clear of one another and of every element', { skip }, () => {
+    const cases = [
+        ['the usage example', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }))],
+        ['a bow the other way', flatsag(bowed(27, 7.89125, -15))],
+        ['64 elements close together', flatsag(bowed(64, 0.5, 3))],
+        ['a straight line', flatsag(bowed(21, 1, 0))],
+        ['a ring of elements', flatsag(Array.from({ length: 12 }, (_, i) => [10 * Math.cos(i / 2), 10 * Math.sin(i / 2)]))],
+    ];
+    for (const [name, elements] of cases) {
+        for (const width of [360, 614]) {
+            const svg = newSvg();
+            draw(svg, elements, 'flatsag', width);
+            const read = readDrawing(svg);
+            const indices = checkNumbers(read, elements.length, name);
+            const labels = [...svg.querySelectorAll('g.numbers text')];
+            const boxes = labels.map(textBox);
+            const circles = read.circles.map((circle) => [numberAttribute(circle, 'cx'), numberAttribute(circle, 'cy')]);
+            labels.forEach((label, k) => {
+                const box = boxes[k];
+                const index = Number(label.textContent.split(', ')[0]);
+                const [cx, cy] = circles[index];
+                assert.ok(box.x1 >= read.box.x1 - 1 && box.x2 <= read.box.x2 + 1 && box.y1 >= read.box.y1 - 1 && box.y2 <= read.box.y2 + 1,
+                    `${name} at ${width} px: number ${label.textContent} outside the plot`);
+                const distance = Math.hypot((box.x1 + box.x2) / 2 - cx, (box.y1 + box.y2) / 2 - cy);
+                assert.ok(distance <= 50, `${name} at ${width} px: number ${label.textContent} is ${distance} px from its element`);
+                boxes.slice(0, k).forEach((other, j) => assert.ok(!overlap(box, other),
+                    `${name} at ${width} px: numbers ${label.textContent} and ${labels[j].textContent} meet`));
+                circles.forEach(([x, y], i) => assert.ok(!overlap(box, { x1: x - 3, x2: x + 3, y1: y - 3, y2: y + 3 }),
+                    `${name} at ${width} px: number ${label.textContent} over element ${i}`));
+            });
+            // Every 5th, or every 10th, or none between the ends.
+            const middle = indices.filter((i) => i !== 0 && i !== elements.length - 1);
+            const every = (step) => Array.from({ length: Math.ceil((elements.length - 1) / step) - 1 }, (_, i) => (i + 1) * step);
+            assert.ok([every(5), every(10), []].some((set) => JSON.stringify(set) === JSON.stringify(middle)), `${name} at ${width} px: ${middle}`);
+            svg.remove();
+        }
+    }
+    // Where there is room, every 5th.
+    const svg = newSvg();
+    draw(svg, flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 })));
+    assert.deepEqual(readDrawing(svg).numbers, ['0', '26', '5', '10', '15', '20', '25']);
+    assert.deepEqual([...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('class')),
+        ['number first', 'number last', 'number', 'number', 'number', 'number', 'number']);
+});
+
+test('the tick labels across do not meet, and read alike along an axis', { skip }, () => {
+    for (const [name, program, elements] of scales) {
+        for (const width of [360, 614]) {
+            if (name === 'the largest doubles' && width === 360) {
+                continue;
+            }
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const labels = [...svg.querySelectorAll('.ticks text.across')];
+            const boxes = labels.map(textBox);
+            boxes.slice(1).forEach((box, i) => assert.ok(!overlap(box, boxes[i]), `${name} at ${width} px: ${labels[i].textContent} and ${labels[i + 1].textContent}`));
+            for (const kind of ['across', 'up']) {
+                const texts_ = [...svg.querySelectorAll(`.ticks text.${kind}`)].map((node) => node.textContent).filter((label) => label !== '0');
+                const forms = new Set(texts_.map((label) => (label.includes('e') ? 'e' : (label.split('.')[1] ?? '').length)));
+                assert.ok(forms.size <= 1, `${name} at ${width} px, ${kind}: ${texts_}`);
+            }
+            svg.remove();
+        }
+    }
+});
+
+test('the title, the notes and the axis label run on over lines that fit the drawing', { skip }, () => {
+    const svg = newSvg();
+    // A large offset makes the label across name it: too wide for a plot
+    // at 250 px, it runs on after its comma.
+    draw(svg, flatsag([['1234567.5', 0], ['1234569.5', '1.5'], ['nan', 0]]), 'flatsag', 250);
+    const lines = (selector) => [...svg.querySelectorAll(selector)].map((node) => node.textContent);
+    const title = lines('text.title tspan');
+    assert.ok(title.length >= 2, title.join('|'));
+    assert.equal(title.join(' '), programs.flatsag.view.title);
+    const notes = lines('text.warning');
+    assert.equal(notes.join(' '), 'One element is not drawn: its coordinates are no finite number.');
+    for (const line of [...title, ...notes]) {
+        assert.ok(8.6 * line.length <= 250 - 8, line);
+    }
+    // Each on a line of its own, 17 px apart, below the title.
+    const ys = [...svg.querySelectorAll('text.warning')].map((node) => numberAttribute(node, 'y'));
+    ys.forEach((y, i) => assert.equal(y, 20 + 17 * (title.length + i)));
+    const plotTop = numberAttribute(svg.querySelector('rect.plot'), 'y');
+    assert.ok(plotTop >= ys.at(-1) + 8);
+    const across = lines('text.axis-label')[0];
+    const acrossParts = () => [...svg.querySelector('text.axis-label').children].map((node) => node.textContent);
+    const parts = acrossParts();
+    assert.equal(parts.length, 2, parts.join('|'));
+    assert.match(parts[0], /^x − 12345[0-9]+ \(m\),$/);
+    assert.equal(parts[1], 'west to the left');
+    assert.equal(across, parts.join(''));
+    // At full width, it is on one line.
+    draw(svg, flatsag([['1234567.5', 0], ['1234569.5', '1.5']]), 'flatsag', 1100);
+    assert.equal(acrossParts().length, 1);
+    assert.equal(lines('text.title tspan').length, 1);
+});

@@ -1,0 +1,484 @@
+// The page (web/main.mjs) run in Node with sagtools.wasm, in a DOM of
+// happy-dom (page.mjs): what a run shows, checked against the programs
+// run by the page's own runner (web/wasi.mjs, whose runs wasi.test.mjs and
+// reader.test.mjs check): the output and the status, the table of the
+// elements, the drawing, the command line, the link and the download; and
+// how the fields' notes explain a refusal, the bow named beside a bow too
+// large checked against the module's own verdict and runs of the program.
+// What only a browser shows, the browser tests check.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { mock, test } from 'node:test';
+import { fileStem } from '../../web/file_name.mjs';
+import { commandLine, formatFragment } from '../../web/link.mjs';
+import { printedNumber, programs } from '../../web/programs.mjs';
+import { createReader, createRunner } from '../../web/wasi.mjs';
+import { importedMemoryPages } from '../../node/wasm_memory.mjs';
+import { noHappyDom, noWasm, sagtoolsModule, sagtoolsWasm } from './fixtures.mjs';
+import { byId, openPage, textOf, type } from './page.mjs';
+
+const skip = noWasm || noHappyDom;
+const reference = skip ? null : (() => {
+    const module = sagtoolsModule();
+    const pages = importedMemoryPages(readFileSync(sagtoolsWasm));
+    return { run: createRunner(module, pages), reader: createReader(module, pages) };
+})();
+// What the program prints for args, and its status.
+const expected = (program, args) => {
+    const { stdout, status } = reference.run([program, ...args]);
+    return { text: new TextDecoder().decode(stdout), status, stdout };
+};
+const tick = (ms = 0) => new Promise((resolve) => { setTimeout(resolve, ms); });
+
+// What the page says of each program, in its words: what the program
+// prints, the drawing's title, and the program in a sentence.
+const words = {
+    flatsag: {
+        prints: 'positions', printsWhole: 'a position list', title: 'Map view from above, north up',
+        summary: 'a horizontal array at a depth, along a bearing: the position list that brinefold reads',
+    },
+    hangsag: {
+        prints: 'rows', printsWhole: 'a depth row and a range row', title: 'Vertical section, depth growing downward',
+        summary: 'an array hanging from the depth of its first element, tilted: a depth row and a range row',
+    },
+};
+
+// Checks that the page shows the run of program with args.
+function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
+    const { text, status, stdout } = expected(program, args);
+    const model = { ...programs[program], ...words[program] };
+    assert.equal(textOf('stdout'), text, name);
+    assert.equal(byId('stdout').dataset.status, String(status), name);
+    assert.equal(textOf('status'), status === 0 ? `${program} exited with status 0.`
+        : `${program} exited with status ${status}: it prints no ${model.prints}.`, name);
+    assert.equal(textOf('command'), commandLine(program, args), name);
+    assert.equal(byId('link').href, `file:///page/sagtools.html${formatFragment(program, args)}`, name);
+    const elements = status === 0 ? model.elements(text) : [];
+    // The table: one row an element, in the digits printed, no row left
+    // from a run before.
+    assert.equal(byId('elements-part').hidden, elements.length === 0, name);
+    const rows = [...byId('elements-body').children];
+    assert.equal(rows.length, elements.length, name);
+    rows.forEach((row, i) => {
+        assert.deepEqual([...row.children].map((cell) => cell.textContent),
+            [String(i), ...model.coordinates.map((key) => `${printedNumber(elements[i].printed[key])} m`)], `${name}: row ${i}`);
+    });
+    if (elements.length > 0) {
+        assert.deepEqual([...byId('elements-head').querySelectorAll('th')].map((th) => th.textContent),
+            ['element', ...model.coordinates.map((key) => `${key} (m)`)], name);
+    }
+    // The drawing: one circle an element, or nothing.
+    const circles = byId('drawing').querySelectorAll('g.elements circle');
+    assert.equal(circles.length, elements.length, name);
+    assert.equal(byId('drawing').hasAttribute('viewBox'), elements.length > 0, name);
+    for (const button of document.querySelectorAll('.save-drawing')) {
+        assert.equal(button.disabled, elements.length === 0, name);
+    }
+    if (elements.length > 0) {
+        assert.equal(byId('drawing').dataset.title, model.title);
+        assert.equal(textOf('drawing-note'),
+            `${model.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies.`);
+    } else {
+        assert.equal(byId('drawing').children.length, 0);
+        assert.equal(byId('drawing').dataset.title, undefined);
+        assert.equal(textOf('drawing-note'), status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.');
+    }
+    // The download: what was printed, under the run's name, where the
+    // program laid the array out.
+    const save = byId('download');
+    if (status === 0) {
+        assert.equal(save.getAttribute('href'), `data:text/plain;base64,${Buffer.from(stdout).toString('base64')}`, name);
+        assert.equal(save.getAttribute('download'), `${fileStem(program, args)}.txt`, name);
+        assert.equal(save.hasAttribute('aria-disabled') || save.hasAttribute('role'), false);
+        assert.equal(textOf('download-note'), '');
+    } else {
+        assert.equal(save.hasAttribute('href') || save.hasAttribute('download'), false, name);
+        assert.deepEqual([save.getAttribute('aria-disabled'), save.getAttribute('role')], ['true', 'link']);
+        assert.equal(textOf('download-note'), `No download: ${program} exited with status ${status}, and what it printed is not ${model.printsWhole}. Copy the output to keep it as text.`);
+    }
+    assert.equal(textOf('copied'), '');
+}
+
+// The fields as the page shows them: each one's value, note and state.
+const fields = () => [...byId('fields').querySelectorAll('input')].map((input, i) => ({
+    value: input.value,
+    state: input.dataset.state,
+    placeholder: input.placeholder,
+    note: textOf(`argument-${i + 1}-note`),
+    printed: textOf(`argument-${i + 1}-text`),
+}));
+
+test('the page opens on flatsag\'s usage example, and shows its run', { skip }, async () => {
+    await openPage();
+    const example = programs.flatsag.example;
+    checkRun('flatsag', example);
+    assert.equal(document.documentElement.dataset.ready, '');
+    assert.equal(textOf('summary'), `flatsag: ${words.flatsag.summary}.`);
+    assert.deepEqual([...document.querySelectorAll('input[name="program"]')].map((radio) => radio.checked), [true, false]);
+    const shown = fields();
+    assert.deepEqual(shown.map((field) => field.value), example);
+    assert.deepEqual(shown.map((field) => field.state), example.map(() => 'given'));
+    assert.deepEqual(shown.map((field) => field.note), example.map(() => ''));
+    assert.deepEqual(shown.map((field) => field.printed), example);
+    // Each field labelled with its position, name and unit, and its meaning.
+    programs.flatsag.fields.forEach((field, i) => {
+        const label = document.querySelector(`label[for="argument-${i + 1}"]`);
+        assert.equal(label.textContent, `${i + 1} ${field.name}${field.unit === '' ? '' : ` (${field.unit})`}`);
+        assert.equal(textOf(`argument-${i + 1}-meaning`), field.meaning);
+        assert.equal(byId(`argument-${i + 1}`).getAttribute('aria-describedby'), `argument-${i + 1}-meaning argument-${i + 1}-note`);
+    });
+    assert.equal(textOf('why'), '');
+    assert.equal(textOf('extra'), '');
+});
+
+test('a link opens its run, with what it gives beyond the fields passed on and said to be ignored', { skip }, async () => {
+    await openPage('#p=hangsag&a=21&a=100.&a=5.62475&a=5.0&a=10.&a=extra&a=more%20text');
+    const args = ['21', '100.', '5.62475', '5.0', '10.', 'extra', 'more text'];
+    checkRun('hangsag', args);
+    assert.deepEqual([...document.querySelectorAll('input[name="program"]')].map((radio) => radio.checked), [false, true]);
+    assert.equal(textOf('summary'), `hangsag: ${words.hangsag.summary}.`);
+    assert.equal(textOf('extra'), "Also passed, and ignored by the program: extra 'more text'");
+    assert.deepEqual(fields().map((field) => field.value), args.slice(0, 5));
+});
+
+test('a link that gives fewer arguments than the program needs leaves the rest not given', { skip }, async () => {
+    await openPage('#p=flatsag&a=3&a=&a=50');
+    checkRun('flatsag', ['3', '', '50']);
+    const shown = fields();
+    assert.deepEqual(shown.map((field) => field.state), ['given', 'empty', 'given', 'absent', 'absent', 'absent']);
+    // A given field's placeholder says what emptying it passes.
+    assert.deepEqual(shown.map((field) => field.placeholder), ["empty: passed as ''", "empty: passed as ''", "empty: passed as ''", 'not given', 'not given', 'not given']);
+    assert.deepEqual(shown.map((field) => field.printed), ['3', "'' (empty)", '50', 'not given', 'not given', 'not given']);
+    assert.deepEqual(shown.map((field) => field.note), ['', 'Reads as 0: there is no number here.', '',
+        'Not given: the program is passed fewer arguments than it needs.',
+        'Not given: the program is passed fewer arguments than it needs.',
+        'Not given: the program is passed fewer arguments than it needs.']);
+    // Nothing is offered beyond the fields while they are not all given.
+    assert.equal(textOf('why'), '');
+});
+
+test('a link naming no program the page knows opens the usage example', { skip }, async () => {
+    await openPage('#p=rmsag&a=1');
+    checkRun('flatsag', programs.flatsag.example);
+});
+
+test('typing runs again: a field and every field before it are given, and emptying the last leaves it not given', { skip }, async () => {
+    await openPage('#p=flatsag');
+    checkRun('flatsag', []);
+    type('argument-3', '50');
+    checkRun('flatsag', ['', '', '50']);
+    type('argument-1', '3');
+    checkRun('flatsag', ['3', '', '50']);
+    type('argument-6', '2');
+    checkRun('flatsag', ['3', '', '50', '', '', '2']);
+    type('argument-4', '10');
+    checkRun('flatsag', ['3', '', '50', '10', '', '2']);
+    // Emptying the last given leaves it, and the empty ones before it, not
+    // given; emptying one before it passes it as ''.
+    type('argument-6', '');
+    checkRun('flatsag', ['3', '', '50', '10']);
+    type('argument-1', '');
+    checkRun('flatsag', ['', '', '50', '10']);
+    type('argument-4', '');
+    checkRun('flatsag', ['', '', '50']);
+    type('argument-3', '');
+    checkRun('flatsag', []);
+    assert.deepEqual(fields().map((field) => field.state), ['absent', 'absent', 'absent', 'absent', 'absent', 'absent']);
+});
+
+test('a shorter run leaves no row of a longer one in the table, nor an element in the drawing', { skip }, async () => {
+    await openPage('#p=flatsag&a=27&a=0.&a=213.&a=7.89125&a=34.5&a=15.');
+    checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']);
+    for (const count of ['5', '1', '0', '12', '64', '65', '27']) {
+        type('argument-1', count);
+        checkRun('flatsag', [count, '0.', '213.', '7.89125', '34.5', '15.']);
+    }
+    // The other program's table has its own columns.
+    document.querySelector('input[value="hangsag"]').dispatchEvent(new Event('change'));
+    const args = ['27', '100.', '7.89125', '5.0', '15.'];
+    checkRun('hangsag', args);
+    assert.deepEqual(fields().map((field) => field.value), args);
+});
+
+test('switching program keeps the fields both take, and the example starts again', { skip }, async () => {
+    await openPage('#p=hangsag&a=7&a=1&a=2&a=3&a=0.5');
+    const flatsagRadio = document.querySelector('input[value="flatsag"]');
+    flatsagRadio.checked = true;
+    flatsagRadio.dispatchEvent(new Event('change'));
+    // nElem, dr and bow kept; Y0, depth and bearing from flatsag's example.
+    checkRun('flatsag', ['7', '0.', '213.', '2', '34.5', '0.5']);
+    // A field not given is not kept.
+    type('argument-6', '');
+    const hangsagRadio = document.querySelector('input[value="hangsag"]');
+    hangsagRadio.dispatchEvent(new Event('change'));
+    checkRun('hangsag', ['7', '100.', '2', '5.0', '10.']);
+    byId('example').dispatchEvent(new Event('click'));
+    checkRun('hangsag', programs.hangsag.example);
+});
+
+test('the notes say how much of a field\'s text the program reads, and a line break the field cannot show', { skip }, async () => {
+    await openPage('#p=flatsag&a=3x&a=%205&a=abc&a=1e1m&a=-0&a=1%0A2');
+    const shown = fields();
+    assert.deepEqual(shown.map((field) => field.note), [
+        'Reads as 3: only “3” is read, and “x” is ignored.',
+        '',
+        'Reads as 0: there is no number here.',
+        'Reads as 10: only “1e1” is read, and “m” is ignored.',
+        '',
+        'The field cannot show a line break: the program is passed "1\\n2", where \\n stands for the line break. Reads as 1: only “1” is read, and “\n2” is ignored.',
+    ]);
+    assert.equal(shown[1].printed, "' 5'");
+    assert.equal(shown[5].printed, "'1\n2'");
+    checkRun('flatsag', ['3x', ' 5', 'abc', '1e1m', '-0', '1\n2']);
+    type('argument-2', ' -0.0e5z');
+    assert.equal(fields()[1].note, 'Reads as -0: only “-0.0e5” is read, and “z” is ignored.');
+    type('argument-2', '5'.repeat(128 * 1024));
+    assert.equal(fields()[1].note, 'Longer than Linux passes as one argument.');
+});
+
+test('a count beyond the model\'s limit, and a real read as inf or nan, are named beside their fields', { skip }, async () => {
+    const limit = reference.reader.maxElements;
+    await openPage(`#p=flatsag&a=${limit + 1}&a=0&a=nan&a=1&a=inf&a=0`);
+    assert.equal(fields()[0].note, `Too many: flatsag lays out at most ${limit} elements.`);
+    assert.equal(textOf('why'), 'The count is too large: the page says beside its field how many elements the program lays out.');
+    assert.deepEqual(fields().slice(1).map((field) => field.note), ['', '', '', '', '']);
+    type('argument-1', String(limit));
+    const notes = fields().map((field) => field.note);
+    assert.deepEqual(notes, ['', '',
+        'Out of range: this reads as nan, and the program refuses any argument that reads as inf or nan.', '',
+        'Out of range: this reads as inf, and the program refuses any argument that reads as inf or nan.', '']);
+    assert.equal(textOf('why'), 'An argument is out of range: the page marks it beside its field.');
+    type('argument-5', '-1e999');
+    assert.equal(fields()[4].note, 'Out of range: this reads as -inf, and the program refuses any argument that reads as inf or nan.');
+    checkRun('flatsag', [String(limit), '0', 'nan', '1', '-1e999', '0']);
+});
+
+// The bow the note beside a bow too large names: a bow the program lays
+// out, whose next double beyond it, away from 0, it refuses.
+const nextBeyond = (x) => {
+    const view = new DataView(new ArrayBuffer(8));
+    view.setFloat64(0, x);
+    view.setBigUint64(0, view.getBigUint64(0) + 1n);
+    return view.getFloat64(0);
+};
+
+test('beside a bow too large, the page names a bow the program lays out whose next double beyond it the program refuses', { skip }, async () => {
+    await openPage('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2000');
+    const cases = [
+        // nElem, dr, bow
+        ['3', '10', '2000'],
+        ['3', '10', '-2000'],
+        ['27', '7.89125', '1e6'],
+        ['2', '1', '5'],
+        ['64', '0.001', '-7'],
+        ['2', '1e-300', '1'],
+        ['5', '-3', '100'],
+        // Bows whose size rounds up at the fourth digit (2 elements 14.1421
+        // m apart take up to 14.1421 / sqrt 2 = 9.99997... m, as 1 m apart
+        // take 0.7071...), is at least 10^4, and is beyond 10^21, where
+        // JavaScript writes an exponent.
+        ['2', '14.1421', '20'],
+        // 1.000980... m, which rounds up to 1.001, and down to 1.000.
+        ['2', '1.4156', '5'],
+        ['2', '100000', '1e6'],
+        ['2', '1e150', '1e151'],
+    ];
+    for (const [nElem, dr, bow] of cases) {
+        const args = [nElem, '5', '50', dr, '0', bow];
+        args.forEach((text, i) => type(`argument-${i + 1}`, text));
+        const name = args.join(' ');
+        checkRun('flatsag', args, name);
+        assert.equal(reference.reader.bowTooLarge(Number(nElem), Number(dr), Number(bow)), true, name);
+        const largest = byId('argument-6-note').querySelector('[data-largest-bow]');
+        assert.notEqual(largest, null, `${name}: ${textOf('argument-6-note')}`);
+        const shown = Number(largest.dataset.largestBow);
+        assert.equal(largest.textContent, largest.dataset.largestBow);
+        assert.equal(Math.sign(shown) || 1, Math.sign(Number(bow)), name);
+        assert.equal(expected('flatsag', [...args.slice(0, 5), String(shown)]).status, 0, `${name}: ${shown} is laid out`);
+        assert.equal(expected('flatsag', [...args.slice(0, 5), String(nextBeyond(shown))]).status, 1, `${name}: the double beyond ${shown} is refused`);
+        assert.equal(reference.reader.bowTooLarge(Number(nElem), Number(dr), shown), false, name);
+        assert.equal(reference.reader.bowTooLarge(Number(nElem), Number(dr), nextBeyond(shown)), true, name);
+        assert.equal(textOf('why'), 'The bow is too large: the page says beside its field how large it can be.');
+        const note = textOf('argument-6-note');
+        const apart = `for ${nElem} elements ${Number(dr)} m apart`;
+        const next = `and refuses the next double ${Number(bow) < 0 ? 'further from 0' : 'up'}.`;
+        if (shown === 0) {
+            assert.equal(note, `Too large: ${apart}, flatsag lays out no bow but 0 m, ${next}`);
+            continue;
+        }
+        // The size said is the bow laid out rounded down to four digits.
+        const about = Number(bow) < 0 ? 'bows to the negative side as far as about -' : 'bows up to about ';
+        assert.ok(note.startsWith(`Too large: ${apart}, flatsag lays out ${about}`), note);
+        assert.ok(note.endsWith(`\u00a0m. It lays out ${shown} m, ${next}`), note);
+        // The size said is |shown| rounded down to four significant
+        // digits: no more than it, by less than a unit of the fourth; in
+        // digits from 10^4 to 10^21, as JavaScript writes a number, and
+        // with four digits otherwise, an exponent below 10^-6 and beyond.
+        const said = /about -?([^\u00a0]+)\u00a0m/.exec(note)[1];
+        const size = Number(said);
+        const unit = 10 ** (Math.floor(Math.log10(Math.abs(shown))) - 3);
+        assert.ok(size <= Math.abs(shown) && Math.abs(shown) - size < unit * (1 + 1e-9), `${note}: ${size} for ${shown}`);
+        const form = Math.abs(shown) < 1e-6 || Math.abs(shown) >= 1e21 ? /^[1-9]\.[0-9]{3}e[-+][0-9]+$/
+            : Math.abs(shown) < 1e4 ? /^(0\.0*[1-9][0-9]{3}|[1-9][0-9.]{4})$/ : /^[1-9][0-9]{4,20}$/;
+        assert.match(said, form, note);
+    }
+});
+
+test('where a result overflows, the page names the one field to blame, with a value it lays out', { skip }, async () => {
+    await openPage('#p=flatsag&a=3&a=0&a=0&a=1e308&a=0&a=0');
+    const note = (i) => textOf(`argument-${i}-note`);
+    // Three elements 1e308 apart reach 2e308, beyond the doubles, whatever
+    // Y0 is: dr alone is to blame, and a dr of 1 lays them out.
+    checkRun('flatsag', ['3', '0', '0', '1e308', '0', '0']);
+    assert.equal(textOf('why'), 'Every argument reads as a finite number, but a result is too large for a double: dr is to blame, as the page says beside its field.');
+    assert.equal(note(4), 'Too large: with this dr, a result overflows a double, and flatsag refuses the arguments as out of range; with dr 1 instead, and every other field as it is, it lays them out.');
+    assert.deepEqual([1, 2, 3, 5, 6].map(note), ['', '', '', '', '']);
+    assert.equal(expected('flatsag', ['3', '0', '0', '1', '0', '0']).status, 0);
+    // A bow of 1000 is too large for elements 1 m apart: the dr named is
+    // then the least power of 2 that takes it.
+    type('argument-4', '1e155');
+    type('argument-6', '1000');
+    checkRun('flatsag', ['3', '0', '0', '1e155', '0', '1000']);
+    const said = /^Too large: with this dr, .* with dr (\S+) instead, and every other field as it is, it lays them out\.$/.exec(note(4));
+    assert.notEqual(said, null, note(4));
+    const dr = Number(said[1]);
+    assert.equal(Math.log2(dr) % 1, 0, said[1]);
+    assert.equal(reference.reader.bowTooLarge(3, dr, 1000), false);
+    assert.equal(reference.reader.bowTooLarge(3, dr / 2, 1000), true);
+    assert.equal(expected('flatsag', ['3', '0', '0', said[1], '0', '1000']).status, 0);
+    // dr's square overflows, and a bow of 1e154 is too large for any dr
+    // whose square does not: neither dr nor bow alone lays it out, both do.
+    const pair = ['3', '0', '0', '1e155', '0', '1e154'];
+    type('argument-6', '1e154');
+    checkRun('flatsag', pair);
+    assert.equal(reference.reader.bowTooLarge(3, 1e155, 1e154), false);
+    assert.equal(textOf('why'), 'Every argument reads as a finite number, but a result is too large for a double: dr and bow together are to blame, as the page says beside their fields.');
+    const both = /with dr (\S+) and bow (\S+) instead, it lays them out\.$/.exec(note(4));
+    assert.notEqual(both, null, note(4));
+    assert.equal(note(4), `Too large, together with bow: while either stays as it is, a result overflows a double, and flatsag refuses the arguments as out of range; with dr ${both[1]} and bow ${both[2]} instead, it lays them out.`);
+    assert.equal(note(6), `Too large, together with dr: while either stays as it is, a result overflows a double, and flatsag refuses the arguments as out of range; with dr ${both[1]} and bow ${both[2]} instead, it lays them out.`);
+    assert.deepEqual([1, 2, 3, 5].map(note), ['', '', '', '']);
+    assert.equal(expected('flatsag', ['3', '0', '0', both[1], '0', both[2]]).status, 0);
+    assert.equal(expected('flatsag', ['3', '0', '0', both[1], '0', '1e154']).status, 1);
+    assert.equal(expected('flatsag', ['3', '0', '0', '1e155', '0', both[2]]).status, 1);
+});
+
+test('the copy buttons copy the output, the command line and the link, and say so', { skip }, async () => {
+    const window = await openPage('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2');
+    const copied = [];
+    mock.method(navigator.clipboard, 'writeText', async (text) => { copied.push(text); });
+    try {
+        byId('copy-output').click();
+        await tick();
+        assert.deepEqual(copied, [expected('flatsag', ['3', '5', '50', '10', '0', '2']).text]);
+        assert.equal(textOf('copied'), 'Copy the output: done.');
+        byId('copy-command').click();
+        await tick();
+        assert.equal(copied[1], 'flatsag 3 5 50 10 0 2');
+        assert.equal(textOf('copied'), 'Copy the command line: done.');
+        // The link is a link, whose click copies it rather than follows it.
+        const click = new window.MouseEvent('click', { bubbles: true, cancelable: true });
+        byId('link').dispatchEvent(click);
+        await tick();
+        assert.equal(click.defaultPrevented, true);
+        assert.equal(copied[2], 'file:///page/sagtools.html#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2');
+        assert.equal(textOf('copied'), `${byId('link').textContent}: done.`);
+        // A run clears what was said.
+        type('argument-6', '1');
+        assert.equal(textOf('copied'), '');
+    } finally {
+        mock.restoreAll();
+    }
+    // Without the clipboard's permission: the older way, through a text
+    // area taken away again.
+    mock.method(navigator.clipboard, 'writeText', async () => { throw new Error('not allowed'); });
+    const commands = [];
+    document.execCommand = (command) => {
+        const area = document.querySelector('textarea');
+        commands.push({ command, text: area.value, hidden: area.getAttribute('aria-hidden'), selected: area.selectionEnd - area.selectionStart });
+        return true;
+    };
+    try {
+        byId('copy-command').click();
+        await tick();
+        assert.deepEqual(commands, [{ command: 'copy', text: 'flatsag 3 5 50 10 0 1', hidden: 'true', selected: 'flatsag 3 5 50 10 0 1'.length }]);
+        assert.equal(document.querySelector('textarea'), null);
+        assert.equal(textOf('copied'), 'Copy the command line: done.');
+    } finally {
+        mock.restoreAll();
+        delete document.execCommand;
+    }
+});
+
+test('the fragment follows the run, and a link pasted, or the back button, runs again', { skip }, async () => {
+    const window = await openPage('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2');
+    // The fragment lands at most ten times a second.
+    type('argument-6', '1');
+    type('argument-6', '1.5');
+    await tick(150);
+    assert.equal(window.location.hash, '#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=1.5');
+    // A fragment set by hand runs, as a pasted link does.
+    window.location.hash = '#p=hangsag&a=2&a=100&a=5&a=0&a=0';
+    await tick(20);
+    checkRun('hangsag', ['2', '100', '5', '0', '0']);
+    assert.deepEqual(fields().map((field) => field.value), ['2', '100', '5', '0', '0']);
+});
+
+test('the drawing is drawn to the width the page gives it, again when that changes, and its element pointed at is read out', { skip }, async () => {
+    let observed = null;
+    await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: (window) => {
+            window.document.getElementById('drawing').getBoundingClientRect = () => ({ width: 480.2, height: 0, x: 0, y: 0, top: 0, left: 0, right: 480.2, bottom: 0 });
+            globalThis.ResizeObserver = class {
+                constructor(callback) {
+                    observed = { callback };
+                }
+
+                observe(target) {
+                    observed.target = target;
+                }
+            };
+        },
+    });
+    const width = () => Number(byId('drawing').getAttribute('viewBox').split(' ')[2]);
+    assert.equal(observed.target, byId('drawing'));
+    assert.equal(width(), 480);
+    observed.callback([{ contentRect: { width: 400.4 } }]);
+    assert.equal(width(), 400);
+    // A width of 0 is a page not laid out: the drawing stays as it is.
+    observed.callback([{ contentRect: { width: 0 } }]);
+    assert.equal(width(), 400);
+    const circle = byId('drawing').querySelectorAll('g.elements circle')[3];
+    circle.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+    assert.equal(textOf('readout'), circle.getAttribute('aria-label'));
+    assert.equal(textOf('readout'), programs.flatsag.describe(programs.flatsag.elements(expected('flatsag', ['7', '5', '50', '10', '0', '2']).text)[3]));
+    byId('drawing').querySelectorAll('g.elements circle')[5].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+    assert.equal(textOf('readout'), byId('drawing').querySelectorAll('g.elements circle')[5].getAttribute('aria-label'));
+});
+
+test('the drawing is saved under the run\'s name, headed by its command line', { skip }, async () => {
+    await openPage('#p=hangsag&a=3&a=100&a=5&a=5&a=1');
+    const saved = [];
+    mock.method(URL, 'createObjectURL', (blob) => `blob:${saved.push(blob)}`);
+    mock.method(URL, 'revokeObjectURL', () => {});
+    mock.timers.enable({ apis: ['setTimeout'] });
+    const names = [];
+    const clicked = (event) => {
+        if (event.target.localName === 'a') {
+            names.push(event.target.download);
+            event.preventDefault();
+        }
+    };
+    document.addEventListener('click', clicked, true);
+    try {
+        byId('save-svg').click();
+        await Promise.resolve();
+        assert.deepEqual(names, ['hangsag-3-100-5-5-1.svg']);
+        const text = await saved[0].text();
+        assert.ok(text.includes('<text class="heading" x="8" y="16">hangsag 3 100 5 5 1</text>'), text.slice(0, 600));
+    } finally {
+        document.removeEventListener('click', clicked, true);
+        mock.timers.reset();
+        mock.restoreAll();
+    }
+});

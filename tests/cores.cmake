@@ -1,5 +1,5 @@
 # Run by ctest as it reads the tests (the root folder's TEST_INCLUDE_FILES):
-# writes the resource specification that CTEST_RESOURCE_SPEC_FILE names, one
+# writes the file of resources that CTEST_RESOURCE_SPEC_FILE names, one
 # resource "cores" with a slot for each core this ctest may run on now (nproc
 # counts those its CPU affinity allows), and never fewer than a heavy test
 # takes. Each test takes its cores from there (tests/CMakeLists.txt), so

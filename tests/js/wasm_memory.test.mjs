@@ -1,7 +1,7 @@
 // How many pages of memory a module imports, read from its binary
 // (node/wasm_memory.mjs), on modules made for the test (wasm_module.mjs)
-// whose imports are known, in the binary format of the WebAssembly core
-// specification: the import section (id 2) lists each import's module,
+// whose imports are known, in WebAssembly's binary format:
+// the import section (id 2) lists each import's module,
 // name and kind, a memory's limits being a flag, the least size and, where
 // the flag's lowest bit is set, the most.
 import assert from 'node:assert/strict';

@@ -2,8 +2,8 @@
 // bytes: each is a program for WASI that does one thing the test can see,
 // such as writing what its WASI functions wrote into its memory to standard
 // output, or exiting with the size of its memory, so that every function of
-// a WASI is checked on its own. The binary format is the WebAssembly core
-// specification's: a section is its id and its size, then its contents;
+// a WASI is checked on its own. The binary format is WebAssembly's own:
+// a section is its id and its size, then its contents;
 // numbers are LEB128; a function body is its locals, then its code.
 
 // An unsigned LEB128 number, and a signed one.

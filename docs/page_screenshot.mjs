@@ -114,7 +114,8 @@ export function textsOf(bytes) {
 }
 
 // The PNG in bytes with texts (keyword to text) as its tEXt chunks, right
-// after its header, in place of any tEXt chunks of those keywords.
+// after its header, in place of any tEXt chunks of those keywords; a
+// keyword whose text is null is left with no chunk.
 export function withTexts(bytes, texts) {
     const chunks = chunksOf(bytes);
     if (chunks === null || chunks[0]?.type !== 'IHDR') {
@@ -122,7 +123,7 @@ export function withTexts(bytes, texts) {
     }
     const kept = chunks.filter(({ type, data }) => type !== 'tEXt'
         || !Object.hasOwn(texts, data.toString('latin1', 0, Math.max(0, data.indexOf(0)))));
-    const added = Object.entries(texts).map(([keyword, text]) => ({
+    const added = Object.entries(texts).filter(([, text]) => text !== null).map(([keyword, text]) => ({
         type: 'tEXt', data: Buffer.concat([Buffer.from(keyword, 'latin1'), Buffer.from([0]), Buffer.from(text, 'latin1')]),
     }));
     return Buffer.concat([signature, ...[kept[0], ...added, ...kept.slice(1)].map(chunkBytes)]);

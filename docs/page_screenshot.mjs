@@ -1,7 +1,10 @@
 // Shoots the README's picture of the page, docs/sagtools-page.png: the page
 // as the WebAssembly build writes it, opened in headless Chromium on
-// flatsag's usage example, in the light scheme, 1280 CSS px wide at a device
-// scale factor of 1, and shot whole once it is ready (html[data-ready]).
+// flatsag's usage example, in the light scheme, in a window 1280 CSS px
+// wide at a device scale factor of 1, and shot whole once it is ready
+// (html[data-ready]): the whole page shows the table of the elements, at
+// its foot. The picture is as wide as the page, the window less the room
+// the page keeps for a scroll bar.
 //
 //   node docs/page_screenshot.mjs BUILD_DIR [PNG] [--chromium=PATH] [--cmake=PATH] [--anew]
 //

@@ -278,5 +278,10 @@ async function main(args) {
 }
 
 if (process.argv[1] !== undefined && resolve(process.argv[1]) === scriptPath) {
-    process.exitCode = await main(process.argv.slice(2));
+    // A browser that does not start, or a page that does not show its run,
+    // is said in a line, not a stack.
+    process.exitCode = await main(process.argv.slice(2)).catch((error) => {
+        console.error(`page_screenshot.mjs: ${error.message.split('\n')[0]}`);
+        return 1;
+    });
 }

@@ -58,7 +58,8 @@ function problem(path, name) {
     }
     return `${name} is not a picture of the page the build makes now (${pagePath}), shot as `
         + `docs/page_screenshot.mjs shoots it: ${found.join('; ')}. Shoot it again, from the top of the tree: `
-        + `${command} (CONTRIBUTING.md, the block id=docs).`;
+        + `${command} (CONTRIBUTING.md, the block id=docs). Where it is the page that is older than the tree `
+        + '(the quick loop builds none), the same command builds the page again, and shoots only a stale picture.';
 }
 
 if (planted === null) {

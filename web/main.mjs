@@ -613,17 +613,73 @@ byId('link').addEventListener('click', (event) => {
 });
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
-// The drawing is drawn to the width it has. That is read once here, before
-// the page puts in its fields and runs, while the browser's layout of the
-// page is still up to date: read after, it would make the browser lay the
-// page out again before the first drawing (the page reserves the scroll
-// bar's room, so the fields, however long, leave the width as it is). A
-// ResizeObserver then reports a new width, without making the browser lay
-// the page out on every run, and the drawing is drawn again. A width of 0
-// is a page not laid out at all, as while a browser takes a screenshot.
-let drawingWidth = Math.round(byId('drawing').getBoundingClientRect().width);
+// The drawing is drawn to the width it has on the page. Read from the
+// page's layout before the first drawing, that width would make the browser
+// lay the page out first, where it has not yet (about 14 ms in Chromium):
+// so the first drawing takes the width the style's rules give the drawing
+// in a window as wide as this one (style.css: the body at most 76rem wide,
+// less its padding, 1rem each side; from 60rem on, beside the form's 26rem
+// and the gap of 2rem), less the scroll bar's gutter (the page reserves its
+// room). The window's width comes from matchMedia, which needs no layout,
+// where window.innerWidth makes Chromium lay the page out. The gutter no
+// script can know without a layout: it is the one measured when the page
+// was last opened in this browser, kept in its storage, or none. Once the
+// browser has laid the page out, and before it paints it, a ResizeObserver
+// reports the width the drawing has; where that differs, the drawing is
+// drawn again before it is first shown, and the mark of the first drawing
+// moves to that drawing. The observer then reports every change of the
+// width, without making the browser lay the page out on every run. A width
+// of 0 is a page not laid out at all, as while a browser takes a
+// screenshot.
+const rem = 16;
+const gutterKey = 'sagtools-scrollbar-gutter';
+function windowWidth() {
+    let [low, high] = [0, 1 << 16];
+    while (high - low > 1) {
+        const middle = (low + high) >> 1;
+        if (matchMedia(`(min-width: ${middle}px)`).matches) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+function ruledWidth(window, gutter) {
+    const body = Math.min(window - gutter, 76 * rem) - 2 * rem;
+    return Math.max(0, matchMedia('(min-width: 60rem)').matches ? body - 28 * rem : body);
+}
+function storedGutter() {
+    try {
+        return Number(localStorage.getItem(gutterKey)) || 0;
+    } catch {
+        return 0;
+    }
+}
+const shownWindow = typeof matchMedia === 'function' ? windowWidth() : 0;
+let drawingWidth = shownWindow > 0 ? ruledWidth(shownWindow, storedGutter()) : 0;
+let firstShown = false;
 new ResizeObserver(([entry]) => {
     const width = Math.round(entry.contentRect.width);
+    if (width > 0 && !firstShown) {
+        firstShown = true;
+        // The gutter, where the rules give the width the drawing has for it.
+        const gutter = ruledWidth(shownWindow, 0) - width;
+        if (gutter >= 0 && gutter < 64 && ruledWidth(shownWindow, gutter) === width && gutter !== storedGutter()) {
+            try {
+                localStorage.setItem(gutterKey, String(gutter));
+            } catch {
+                // Without storage the next page guesses no gutter, as this one did.
+            }
+        }
+        if (width !== drawingWidth) {
+            drawingWidth = width;
+            run();
+            performance.clearMarks('first-drawing');
+            performance.mark('first-drawing');
+        }
+        return;
+    }
     if (width > 0 && width !== drawingWidth) {
         drawingWidth = width;
         run();
@@ -637,5 +693,6 @@ window.addEventListener('hashchange', () => {
 });
 
 openFragment();
+document.documentElement.dataset.shown = '';
 performance.mark('first-drawing');
 document.documentElement.dataset.ready = '';

@@ -76,6 +76,12 @@ const bootstrap = `// The module, inflated and compiled from #sagtools-wasm, for
 // modules, joined into one, inflated from #sagtools-modules and put in as
 // the page's module script.
 (async () => {
+    // Should the page's module not run (a browser without WebAssembly or
+    // without DecompressionStream), the page is shown as it stands, which
+    // the style otherwise leaves to main.mjs's first run.
+    const show = () => { document.documentElement.dataset.shown = ''; };
+    addEventListener('error', show, { once: true });
+    addEventListener('unhandledrejection', show, { once: true });
     function inflated(id) {
         const base64 = document.getElementById(id).textContent.trim();
         let bytes = Uint8Array.fromBase64?.(base64);

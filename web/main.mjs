@@ -664,7 +664,7 @@ new ResizeObserver(([entry]) => {
     if (width > 0 && !firstShown) {
         firstShown = true;
         // The gutter, where the rules give the width the drawing has for it.
-        const gutter = ruledWidth(shownWindow, 0) - width;
+        const gutter = shownWindow > 0 ? ruledWidth(shownWindow, 0) - width : -1;
         if (gutter >= 0 && gutter < 64 && ruledWidth(shownWindow, gutter) === width && gutter !== storedGutter()) {
             try {
                 localStorage.setItem(gutterKey, String(gutter));

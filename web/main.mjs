@@ -422,7 +422,12 @@ function showFragment(fragment) {
     }
 }
 
-function run() {
+// Runs the program on the form's arguments and shows the run. drawn, where
+// given, is called once the notes and the drawing are in, before the table,
+// the command line, the link and the download, which the browser shows in
+// the same frame: the first drawing's mark.
+let drawingNote = '';
+function run(drawn = () => {}) {
     const program = programs[state.program];
     const args = currentArgs();
     const { stdout, status } = runCommand([state.program, ...args]);
@@ -439,23 +444,31 @@ function run() {
 
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
-    showTable(program, elements);
     let focused = null;
+    // The note under the drawing's heading, written again only where it
+    // changes, with the program or the drawing's presence.
+    const note = elements.length > 0 ? program.view.title : (status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.');
     if (elements.length > 0) {
         focused = drawArray(drawing, elements, program.view, program.describe, drawingWidth);
-        byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
-            html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.'));
+        if (note !== drawingNote) {
+            byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
+                html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.'));
+        }
     } else {
         drawing.replaceChildren();
         drawing.removeAttribute('viewBox');
         delete drawing.dataset.title;
-        byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
+        byId('drawing-note').textContent = note;
     }
+    drawingNote = note;
     keepInSight(drawing);
     byId('readout').textContent = focused?.getAttribute('aria-label') ?? '';
     for (const button of document.querySelectorAll('.save-drawing')) {
         button.disabled = elements.length === 0;
     }
+    drawn();
+
+    showTable(program, elements);
 
     byId('command').textContent = commandLine(state.program, args);
     const fragment = formatFragment(state.program, args);
@@ -577,7 +590,7 @@ async function copy(text, button) {
     byId('copied').textContent = `${button.textContent}: done.`;
 }
 
-function openFragment() {
+function openFragment(drawn) {
     const named = parseFragment(location.hash);
     if (named !== null && Object.hasOwn(programs, named.program)) {
         startFromRun(named);
@@ -585,7 +598,7 @@ function openFragment() {
         startFromExample(state.program);
     }
     showFields();
-    run();
+    run(drawn);
 }
 
 for (const radio of document.querySelectorAll('input[name="program"]')) {
@@ -674,9 +687,10 @@ new ResizeObserver(([entry]) => {
         }
         if (width !== drawingWidth) {
             drawingWidth = width;
-            run();
-            performance.clearMarks('first-drawing');
-            performance.mark('first-drawing');
+            run(() => {
+                performance.clearMarks('first-drawing');
+                performance.mark('first-drawing');
+            });
         }
         return;
     }
@@ -692,7 +706,11 @@ window.addEventListener('hashchange', () => {
     }
 });
 
-openFragment();
-document.documentElement.dataset.shown = '';
-performance.mark('first-drawing');
+// The page is shown, and the first drawing marked, once the drawing is in:
+// the table and the rest of the run follow in the same task, before the
+// browser lays out and paints the page.
+openFragment(() => {
+    document.documentElement.dataset.shown = '';
+    performance.mark('first-drawing');
+});
 document.documentElement.dataset.ready = '';

@@ -568,6 +568,15 @@ test('the page is shown once its first run is in it, the fields and the drawing'
     // drawing must come before the page is shown (data-shown), so that
     // the browser does not lay out the form empty before.
     let records = null;
+    // The elements drawn when the first drawing is marked.
+    const marked = [];
+    const original = performance.mark.bind(performance);
+    mock.method(performance, 'mark', (name, ...rest) => {
+        if (name === 'first-drawing') {
+            marked.push(document.querySelectorAll('#drawing g.elements circle').length);
+        }
+        return original(name, ...rest);
+    });
     await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
         beforeMain: (window) => {
             records = [];
@@ -582,4 +591,22 @@ test('the page is shown once its first run is in it, the fields and the drawing'
     assert.equal(document.documentElement.dataset.shown, '');
     assert.ok(put('fields') >= 0 && put('fields') < shownAt, 'the fields put in before the page is shown');
     assert.ok(put('drawing') >= 0 && put('drawing') < shownAt, 'the drawing put in before the page is shown');
+    mock.restoreAll();
+    assert.deepEqual(marked, [7], 'the first drawing marked once its 7 elements are drawn');
+});
+
+test('a change writes the note under the drawing\'s heading again only where it changes', { skip }, async () => {
+    await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2');
+    const hint = byId('drawing-note').querySelector('span');
+    type('argument-6', '3');
+    assert.equal(byId('drawing-note').querySelector('span'), hint, 'the note kept, node and all, over a change of the bow');
+    // An empty count, before the fields given, passes '', which reads as
+    // 0: no elements, and nothing refused.
+    type('argument-1', '');
+    assert.equal(textOf('drawing-note'), 'No elements to draw.');
+    type('argument-1', '7');
+    assert.equal(textOf('drawing-note'),
+        `${words.flatsag.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies; the arrow keys step from one to the next.`);
+    document.querySelector('input[value="hangsag"]').click();
+    assert.ok(textOf('drawing-note').startsWith(`${words.hangsag.title}, on equal scales.`), textOf('drawing-note'));
 });

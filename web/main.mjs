@@ -628,7 +628,7 @@ byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
 // The drawing is drawn to the width it has on the page. Read from the
 // page's layout before the first drawing, that width would make the browser
-// lay the page out first, where it has not yet (about 14 ms in Chromium):
+// lay the page out first, where it has not yet (bench/README.md):
 // so the first drawing takes the width the style's rules give the drawing
 // in a window as wide as this one (style.css: the body at most 76rem wide,
 // less its padding, 1rem each side; from 60rem on, beside the form's 26rem
@@ -658,8 +658,8 @@ function windowWidth() {
     }
     return low;
 }
-function ruledWidth(window, gutter) {
-    const body = Math.min(window - gutter, 76 * rem) - 2 * rem;
+function ruledWidth(viewport, gutter) {
+    const body = Math.min(viewport - gutter, 76 * rem) - 2 * rem;
     return Math.max(0, matchMedia('(min-width: 60rem)').matches ? body - 28 * rem : body);
 }
 function storedGutter() {

@@ -11,8 +11,8 @@
 //
 // Carried as it is, the joined module would not fit in the page's 128 KiB
 // (tests/check_page_size.cmake): it is 74 KB, 23 KB gzipped. Inflating it
-// costs the first drawing little, since the browser lays the page out
-// meanwhile, which the first drawing waits for anyway (bench/README.md).
+// and the module takes the main thread a few milliseconds before the first
+// drawing (bench/README.md).
 //
 // The page's Content-Security-Policy allows its inline style and scripts
 // by their SHA-256 hashes, which are computed here from the page as
@@ -76,6 +76,12 @@ const bootstrap = `// The module, inflated and compiled from #sagtools-wasm, for
 // modules, joined into one, inflated from #sagtools-modules and put in as
 // the page's module script.
 (async () => {
+    // Should the page's module not run (a browser without WebAssembly or
+    // without DecompressionStream), the page is shown as it stands, which
+    // the style otherwise leaves to main.mjs's first run.
+    const show = () => { document.documentElement.dataset.shown = ''; };
+    addEventListener('error', show, { once: true });
+    addEventListener('unhandledrejection', show, { once: true });
     function inflated(id) {
         const base64 = document.getElementById(id).textContent.trim();
         let bytes = Uint8Array.fromBase64?.(base64);

@@ -422,7 +422,12 @@ function showFragment(fragment) {
     }
 }
 
-function run() {
+// Runs the program on the form's arguments and shows the run. drawn, where
+// given, is called once the notes and the drawing are in, before the table,
+// the command line, the link and the download, which the browser shows in
+// the same frame: the first drawing's mark.
+let drawingNote = '';
+function run(drawn = () => {}) {
     const program = programs[state.program];
     const args = currentArgs();
     const { stdout, status } = runCommand([state.program, ...args]);
@@ -439,23 +444,31 @@ function run() {
 
     const drawing = byId('drawing');
     const elements = status === 0 ? program.elements(text) : [];
-    showTable(program, elements);
     let focused = null;
+    // The note under the drawing's heading, written again only where it
+    // changes, with the program or the drawing's presence.
+    const note = elements.length > 0 ? program.view.title : (status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.');
     if (elements.length > 0) {
         focused = drawArray(drawing, elements, program.view, program.describe, drawingWidth);
-        byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
-            html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.'));
+        if (note !== drawingNote) {
+            byId('drawing-note').replaceChildren(`${program.view.title}, on equal scales. Element 0, the first, is the larger red one.`,
+                html('span', { class: 'screen-only' }, ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.'));
+        }
     } else {
         drawing.replaceChildren();
         drawing.removeAttribute('viewBox');
         delete drawing.dataset.title;
-        byId('drawing-note').textContent = status === 0 ? 'No elements to draw.' : 'Nothing to draw: the program refused.';
+        byId('drawing-note').textContent = note;
     }
+    drawingNote = note;
     keepInSight(drawing);
     byId('readout').textContent = focused?.getAttribute('aria-label') ?? '';
     for (const button of document.querySelectorAll('.save-drawing')) {
         button.disabled = elements.length === 0;
     }
+    drawn();
+
+    showTable(program, elements);
 
     byId('command').textContent = commandLine(state.program, args);
     const fragment = formatFragment(state.program, args);
@@ -577,7 +590,7 @@ async function copy(text, button) {
     byId('copied').textContent = `${button.textContent}: done.`;
 }
 
-function openFragment() {
+function openFragment(drawn) {
     const named = parseFragment(location.hash);
     if (named !== null && Object.hasOwn(programs, named.program)) {
         startFromRun(named);
@@ -585,7 +598,7 @@ function openFragment() {
         startFromExample(state.program);
     }
     showFields();
-    run();
+    run(drawn);
 }
 
 for (const radio of document.querySelectorAll('input[name="program"]')) {
@@ -613,17 +626,74 @@ byId('link').addEventListener('click', (event) => {
 });
 byId('drawing').addEventListener('focusin', readout);
 byId('drawing').addEventListener('pointerover', readout);
-// The drawing is drawn to the width it has. That is read once here, before
-// the page puts in its fields and runs, while the browser's layout of the
-// page is still up to date: read after, it would make the browser lay the
-// page out again before the first drawing (the page reserves the scroll
-// bar's room, so the fields, however long, leave the width as it is). A
-// ResizeObserver then reports a new width, without making the browser lay
-// the page out on every run, and the drawing is drawn again. A width of 0
-// is a page not laid out at all, as while a browser takes a screenshot.
-let drawingWidth = Math.round(byId('drawing').getBoundingClientRect().width);
+// The drawing is drawn to the width it has on the page. Read from the
+// page's layout before the first drawing, that width would make the browser
+// lay the page out first, where it has not yet (bench/README.md):
+// so the first drawing takes the width the style's rules give the drawing
+// in a window as wide as this one (style.css: the body at most 76rem wide,
+// less its padding, 1rem each side; from 60rem on, beside the form's 26rem
+// and the gap of 2rem), less the scroll bar's gutter (the page reserves its
+// room). The window's width comes from matchMedia, which needs no layout,
+// where window.innerWidth makes Chromium lay the page out. The gutter no
+// script can know without a layout: it is the one measured when the page
+// was last opened in this browser, kept in its storage, or none. Once the
+// browser has laid the page out, and before it paints it, a ResizeObserver
+// reports the width the drawing has; where that differs, the drawing is
+// drawn again before it is first shown, and the mark of the first drawing
+// moves to that drawing. The observer then reports every change of the
+// width, without making the browser lay the page out on every run. A width
+// of 0 is a page not laid out at all, as while a browser takes a
+// screenshot.
+const rem = 16;
+const gutterKey = 'sagtools-scrollbar-gutter';
+function windowWidth() {
+    let [low, high] = [0, 1 << 16];
+    while (high - low > 1) {
+        const middle = (low + high) >> 1;
+        if (matchMedia(`(min-width: ${middle}px)`).matches) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+function ruledWidth(viewport, gutter) {
+    const body = Math.min(viewport - gutter, 76 * rem) - 2 * rem;
+    return Math.max(0, matchMedia('(min-width: 60rem)').matches ? body - 28 * rem : body);
+}
+function storedGutter() {
+    try {
+        return Number(localStorage.getItem(gutterKey)) || 0;
+    } catch {
+        return 0;
+    }
+}
+const shownWindow = typeof matchMedia === 'function' ? windowWidth() : 0;
+let drawingWidth = shownWindow > 0 ? ruledWidth(shownWindow, storedGutter()) : 0;
+let firstShown = false;
 new ResizeObserver(([entry]) => {
     const width = Math.round(entry.contentRect.width);
+    if (width > 0 && !firstShown) {
+        firstShown = true;
+        // The gutter, where the rules give the width the drawing has for it.
+        const gutter = shownWindow > 0 ? ruledWidth(shownWindow, 0) - width : -1;
+        if (gutter >= 0 && gutter < 64 && ruledWidth(shownWindow, gutter) === width && gutter !== storedGutter()) {
+            try {
+                localStorage.setItem(gutterKey, String(gutter));
+            } catch {
+                // Without storage the next page guesses no gutter, as this one did.
+            }
+        }
+        if (width !== drawingWidth) {
+            drawingWidth = width;
+            run(() => {
+                performance.clearMarks('first-drawing');
+                performance.mark('first-drawing');
+            });
+        }
+        return;
+    }
     if (width > 0 && width !== drawingWidth) {
         drawingWidth = width;
         run();
@@ -636,6 +706,11 @@ window.addEventListener('hashchange', () => {
     }
 });
 
-openFragment();
-performance.mark('first-drawing');
+// The page is shown, and the first drawing marked, once the drawing is in:
+// the table and the rest of the run follow in the same task, before the
+// browser lays out and paints the page.
+openFragment(() => {
+    document.documentElement.dataset.shown = '';
+    performance.mark('first-drawing');
+});
 document.documentElement.dataset.ready = '';

@@ -6,10 +6,40 @@
 //   request is counted);
 // - from the program's choice, Tab reaches every field and button, and the
 //   drawing once, at its first element, where the arrow keys go on to the
-//   next; and an element reached so tells where it lies.
+//   next; and an element reached so tells where it lies;
+// - where its module cannot run (no WebAssembly), or scripts are off, the
+//   page still shows its form and all, as it stands: the style hides them
+//   only until the first run is in them.
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { checkRun, countRequest, expectEqual, fail, newPage, open, pageUrl, query, run, shown } from './harness.mjs';
+import {
+    blankPage, checkRun, countRequest, expectEqual, fail, newPage, open, pageUrl, patience, query, run, shown, waitFor,
+} from './harness.mjs';
+
+// Whether the form, the output, the drawing and the footer are shown.
+const partsShown = (page) => page.evaluate(() => ['main', 'footer'].map((name) => getComputedStyle(document.querySelector(name)).display !== 'none'));
+
+// The page without WebAssembly, which throws as its module starts, and with
+// scripts off: pages of the test's own, since the page's errors are meant.
+async function checkShownWithoutRun() {
+    const page = await blankPage();
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+    await waitFor('the page without WebAssembly to load', page.goto(pageUrl, { timeout: patience }));
+    await waitFor('the page without WebAssembly to show itself as it stands (html[data-shown])',
+        page.waitForSelector('html[data-shown]', { timeout: patience }));
+    expectEqual(await partsShown(page), [true, true], 'the form and all, and the footer, shown without WebAssembly');
+    await page.close();
+    // Scripts off: in Chromium, since puppeteer cannot turn Firefox's off.
+    if (run.browserName !== 'chromium') {
+        return;
+    }
+    const off = await blankPage();
+    await off.setJavaScriptEnabled(false);
+    await waitFor('the page with scripts off to load', off.goto(pageUrl, { timeout: patience }));
+    expectEqual(await partsShown(off), [true, true], 'the form and all, and the footer, shown with scripts off');
+    await off.close();
+}
 
 export async function check() {
     const page = await newPage();
@@ -73,5 +103,6 @@ export async function check() {
     await served.keyboard.press('ArrowRight');
     expectEqual(await query(served, '#readout', (e) => e.textContent), 'element 1: x 2.00 m, y 14.80 m, z 50.00 m',
         'what element 1 shows when the arrow key reaches it from element 0');
-    return 'its WASI, served, and by keyboard';
+    await checkShownWithoutRun();
+    return 'its WASI, served, by keyboard, and shown where it cannot run';
 }

@@ -482,3 +482,131 @@ test('the drawing is saved under the run\'s name, headed by its command line', {
         mock.restoreAll();
     }
 });
+
+// A window width-wide for matchMedia: the queries the page asks, of a
+// least width in px or in rem (16 px, a browser's default), held against
+// the width of the whole window, the scroll bar's gutter with it, as a
+// browser holds them.
+function mediaOf(width) {
+    return (query) => {
+        const [, size, unit] = /^\(min-width: ([\d.]+)(px|rem)\)$/.exec(query);
+        return { matches: width >= Number(size) * (unit === 'rem' ? 16 : 1) };
+    };
+}
+// A browser's storage, kept from one open of the page to the next.
+function storage() {
+    const items = new Map();
+    return {
+        getItem: (key) => items.get(key) ?? null,
+        setItem: (key, value) => { items.set(key, String(value)); },
+        items,
+    };
+}
+const firstMarks = () => performance.getEntriesByName('first-drawing').map((mark) => mark.startTime);
+
+test('the first drawing takes the width the style gives the window, with no layout read, less the gutter the last open measured', { skip }, async () => {
+    const kept = storage();
+    let observed = null;
+    const at = (windowWidth) => (window) => {
+        globalThis.matchMedia = mediaOf(windowWidth);
+        globalThis.localStorage = kept;
+        // Asked of the layout, the width would make a browser lay the page
+        // out before the first drawing.
+        window.document.getElementById('drawing').getBoundingClientRect = () => { throw new Error('the layout read for the first drawing'); };
+        globalThis.ResizeObserver = class {
+            constructor(callback) {
+                observed = callback;
+            }
+
+            observe() {}
+        };
+    };
+    const width = () => Number(byId('drawing').getAttribute('viewBox').split(' ')[2]);
+    const hash = '#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2';
+    try {
+        performance.clearMarks('first-drawing');
+        // A window 1000 px wide holds the two columns (from 60rem, 960 px):
+        // the body at most 76rem (1216 px), so 1000 px, less its padding of
+        // 1rem each side, 968 px; less the form's 26rem and the gap's 2rem
+        // (448 px), 520 px. No gutter is known yet.
+        await openPage(hash, { beforeMain: at(1000) });
+        assert.equal(width(), 520);
+        assert.equal(firstMarks().length, 1);
+        assert.equal(document.documentElement.dataset.ready, '');
+        const guessed = firstMarks()[0];
+        // The browser lays the drawing out 505 px wide: a gutter of 15 px.
+        // The drawing is drawn again at that width, before it is shown, and
+        // the mark moves to it; the gutter is kept.
+        observed([{ contentRect: { width: 505.3 } }]);
+        assert.equal(width(), 505);
+        assert.equal(firstMarks().length, 1);
+        assert.ok(firstMarks()[0] > guessed, 'the mark of the first drawing moved to the drawing shown');
+        assert.equal(kept.items.get('sagtools-scrollbar-gutter'), '15');
+
+        // The next open takes the gutter kept: 1000 - 15 - 32 - 448 = 505.
+        // The browser agrees, and the drawing and its mark stay as they are.
+        performance.clearMarks('first-drawing');
+        await openPage(hash, { beforeMain: at(1000) });
+        assert.equal(width(), 505);
+        const [mark] = firstMarks();
+        const circle = byId('drawing').querySelector('g.elements circle');
+        observed([{ contentRect: { width: 505 } }]);
+        assert.deepEqual(firstMarks(), [mark]);
+        assert.equal(byId('drawing').querySelector('g.elements circle'), circle);
+
+        // A phone's window, 390 px wide, holds one column: 390 - 15 - 32.
+        await openPage(hash, { beforeMain: at(390) });
+        assert.equal(width(), 343);
+    } finally {
+        delete globalThis.matchMedia;
+        delete globalThis.localStorage;
+    }
+});
+
+test('the page is shown once its first run is in it, the fields and the drawing', { skip }, async () => {
+    // Every change to the page in order: the first run's fields and
+    // drawing must come before the page is shown (data-shown), so that
+    // the browser does not lay out the form empty before.
+    let records = null;
+    // The elements drawn when the first drawing is marked.
+    const marked = [];
+    const original = performance.mark.bind(performance);
+    mock.method(performance, 'mark', (name, ...rest) => {
+        if (name === 'first-drawing') {
+            marked.push(document.querySelectorAll('#drawing g.elements circle').length);
+        }
+        return original(name, ...rest);
+    });
+    await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: (window) => {
+            records = [];
+            new window.MutationObserver((list) => records.push(...list)).observe(window.document.documentElement, {
+                subtree: true, childList: true, attributes: true, attributeFilter: ['data-shown', 'data-ready'],
+            });
+        },
+    });
+    await tick();
+    const shownAt = records.findIndex((record) => record.attributeName === 'data-shown');
+    const put = (id) => records.findIndex((record) => record.type === 'childList' && record.target === byId(id) && record.addedNodes.length > 0);
+    assert.equal(document.documentElement.dataset.shown, '');
+    assert.ok(put('fields') >= 0 && put('fields') < shownAt, 'the fields put in before the page is shown');
+    assert.ok(put('drawing') >= 0 && put('drawing') < shownAt, 'the drawing put in before the page is shown');
+    mock.restoreAll();
+    assert.deepEqual(marked, [7], 'the first drawing marked once its 7 elements are drawn');
+});
+
+test('a change writes the note under the drawing\'s heading again only where it changes', { skip }, async () => {
+    await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2');
+    const hint = byId('drawing-note').querySelector('span');
+    type('argument-6', '3');
+    assert.equal(byId('drawing-note').querySelector('span'), hint, 'the note kept, node and all, over a change of the bow');
+    // An empty count, before the fields given, passes '', which reads as
+    // 0: no elements, and nothing refused.
+    type('argument-1', '');
+    assert.equal(textOf('drawing-note'), 'No elements to draw.');
+    type('argument-1', '7');
+    assert.equal(textOf('drawing-note'),
+        `${words.flatsag.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies; the arrow keys step from one to the next.`);
+    document.querySelector('input[value="hangsag"]').click();
+    assert.ok(textOf('drawing-note').startsWith(`${words.hangsag.title}, on equal scales.`), textOf('drawing-note'));
+});

@@ -646,7 +646,8 @@ byId('drawing').addEventListener('pointerover', readout);
 // moves to that drawing. The observer then reports every change of the
 // width, without making the browser lay the page out on every run. A width
 // of 0 is a page not laid out at all, as while a browser takes a
-// screenshot.
+// screenshot. The browser test of the drawing holds ruledWidth to the
+// style, in windows around each of its widths.
 const rem = 16;
 const bodyWidest = 76 * rem;
 const gutterKey = 'sagtools-scrollbar-gutter';

@@ -636,15 +636,20 @@ byId('drawing').addEventListener('pointerover', readout);
 // room). The window's width comes from matchMedia, which needs no layout,
 // where window.innerWidth makes Chromium lay the page out. The gutter no
 // script can know without a layout: it is the one measured when the page
-// was last opened in this browser, kept in its storage, or none. Once the
+// was last opened in this browser, kept in its storage, or none. It is
+// measured only in a window no wider than the body at its widest, where
+// the drawing's width follows the window's pixel for pixel: in a wider
+// one, the body's width tells nothing of the gutter, or only part. Once the
 // browser has laid the page out, and before it paints it, a ResizeObserver
 // reports the width the drawing has; where that differs, the drawing is
 // drawn again before it is first shown, and the mark of the first drawing
 // moves to that drawing. The observer then reports every change of the
 // width, without making the browser lay the page out on every run. A width
 // of 0 is a page not laid out at all, as while a browser takes a
-// screenshot.
+// screenshot. The browser test of the drawing holds ruledWidth to the
+// style, in windows around each of its widths.
 const rem = 16;
+const bodyWidest = 76 * rem;
 const gutterKey = 'sagtools-scrollbar-gutter';
 function windowWidth() {
     let [low, high] = [0, 1 << 16];
@@ -659,7 +664,7 @@ function windowWidth() {
     return low;
 }
 function ruledWidth(viewport, gutter) {
-    const body = Math.min(viewport - gutter, 76 * rem) - 2 * rem;
+    const body = Math.min(viewport - gutter, bodyWidest) - 2 * rem;
     return Math.max(0, matchMedia('(min-width: 60rem)').matches ? body - 28 * rem : body);
 }
 function storedGutter() {
@@ -676,8 +681,9 @@ new ResizeObserver(([entry]) => {
     const width = Math.round(entry.contentRect.width);
     if (width > 0 && !firstShown) {
         firstShown = true;
-        // The gutter, where the rules give the width the drawing has for it.
-        const gutter = shownWindow > 0 ? ruledWidth(shownWindow, 0) - width : -1;
+        // The gutter, where the window tells it and the rules give the
+        // width the drawing has for it.
+        const gutter = shownWindow > 0 && shownWindow <= bodyWidest ? ruledWidth(shownWindow, 0) - width : -1;
         if (gutter >= 0 && gutter < 64 && ruledWidth(shownWindow, gutter) === width && gutter !== storedGutter()) {
             try {
                 localStorage.setItem(gutterKey, String(gutter));

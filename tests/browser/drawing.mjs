@@ -11,8 +11,10 @@
 // drawing a fresh page makes. The drawing is one stop of Tab, with the
 // arrow keys, Home and End from element to element, and pointing at an
 // element shows it; after a refusal there is nothing to save, the save
-// buttons look it, and the drawing takes no room; and the file names of a
-// run share one stem.
+// buttons look it, and the drawing takes no room; the file names of a
+// run share one stem; and, in windows around each of the style's widths,
+// the first drawing is drawn once, at the width the layout gives it, also
+// where asking for localStorage throws.
 import {
     changeFragment, checkRun, expectEqual, fail, fragment, maxElem, newPage, open, openRun, pageUrl, printedElements,
     query, queryAll, runNative, showEach, shown, typeInto, unpadded, until, waitFor,
@@ -127,6 +129,94 @@ function checkTicks(program, elements, found, what) {
         checked += labels.length;
     }
     return checked;
+}
+
+// Windows around each of the style's widths: a phone's; one column, below
+// 60rem (960 px), up to 959 px; two from 960 px, the body not yet at its
+// 76rem (1216 px) at 1240 px with its padding and a gutter, and past it at
+// 1280 px and wider. Taken narrow and wide in turn, as the gutter kept from
+// the open before holds for any window.
+const windowWidths = [360, 1600, 700, 1400, 959, 1280, 960, 1240, 961];
+
+// Set in a page before its own scripts: when the page's ResizeObserver
+// reports the drawing laid out, and the width, rounded as the page rounds
+// it. Where storage is to throw, as in a sandboxed frame, asking for
+// localStorage throws.
+function watchDrawing(storageThrows) {
+    window.laidOut = [];
+    const Observer = window.ResizeObserver;
+    window.ResizeObserver = class extends Observer {
+        constructor(callback) {
+            super((entries, observer) => {
+                const at = performance.now();
+                window.laidOut.push(...entries.map((entry) => ({ at, width: Math.round(entry.contentRect.width) })));
+                callback(entries, observer);
+            });
+        }
+    };
+    if (storageThrows) {
+        Object.defineProperty(window, 'localStorage', {
+            configurable: true,
+            get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+        });
+    }
+}
+
+// Opens the page width px wide in a fresh page, and gives, once the page's
+// ResizeObserver has reported the drawing laid out, the width it reported;
+// whether the first drawing was drawn again for it: the page then moves its
+// mark first-drawing to the drawing made in the observer's report; and the
+// drawing's width on the page.
+async function firstDrawing(width, storageThrows = false) {
+    const page = await newPage(width);
+    await page.evaluateOnNewDocument(watchDrawing, storageThrows);
+    await open(page, pageUrl + fragment('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']));
+    await until(page, `the drawing of the page ${width} px wide to be laid out (its ResizeObserver to report a width)`,
+        () => window.laidOut.some((report) => report.width > 0));
+    const found = await page.evaluate(() => {
+        const report = window.laidOut.find((r) => r.width > 0);
+        const marks = performance.getEntriesByName('first-drawing');
+        let storageThrew = false;
+        try {
+            storageThrew = localStorage === null;
+        } catch {
+            storageThrew = true;
+        }
+        return {
+            laidOut: report.width,
+            drawnAgain: marks.length !== 1 || marks[0].startTime >= report.at,
+            onPage: Math.round(document.getElementById('drawing').getBoundingClientRect().width),
+            storageThrew,
+        };
+    });
+    await page.close();
+    return found;
+}
+
+// The first drawing takes its width from the window's without asking the
+// layout: from ruledWidth in web/main.mjs, the widths of web/style.css
+// written again, less the scroll bar's gutter the page measured when last
+// opened in this browser. Where they disagree, the page draws again once
+// laid out, and the first drawing comes later. So, at every width around
+// the style's rules, each opened twice, every open after the first, with
+// the gutter kept, draws once, at the width the layout gives the drawing.
+// Where storage throws, the page works as well, at that width.
+async function checkFirstDrawingWidth() {
+    let first = true;
+    for (const width of windowWidths) {
+        for (const open of ['first', 'second']) {
+            const { laidOut, drawnAgain } = await firstDrawing(width);
+            if (drawnAgain && !first) {
+                fail(`a window ${width} px wide, opened the ${open} time with the gutter kept: the first drawing was drawn again `
+                    + `once laid out, ${laidOut} px wide: ruledWidth in web/main.mjs, less the gutter kept, gives it another width `
+                    + 'than web/style.css does (the two must state the same widths)');
+            }
+            first = false;
+        }
+    }
+    const { laidOut, onPage, storageThrew } = await firstDrawing(1280, true);
+    expectEqual(storageThrew, true, 'whether asking for localStorage throws, in the page where it is to');
+    expectEqual(onPage, laidOut, 'the drawing\'s width where asking for localStorage throws, against the layout\'s');
 }
 
 export async function check() {
@@ -528,5 +618,6 @@ export async function check() {
         expectEqual(stems, ['flatsag-27-0-213-7.89125-34.5-15', 'hangsag-5-_--3_m-_x-a_b_c', 120], 'the stems of saved files');
         await named.close();
     }
-    return 'drawn at every scale, kept from run to run, and by Tab';
+    await checkFirstDrawingWidth();
+    return 'drawn at every scale, kept from run to run, and by Tab, first at the width the layout gives it';
 }

@@ -610,3 +610,109 @@ test('a change writes the note under the drawing\'s heading again only where it 
     document.querySelector('input[value="hangsag"]').click();
     assert.ok(textOf('drawing-note').startsWith(`${words.hangsag.title}, on equal scales.`), textOf('drawing-note'));
 });
+
+// The scroll bar's gutter the page keeps, and a page whose storage throws.
+// The widths, from the style's rules: the body at most 76rem (1216 px),
+// less its padding of 1rem each side; from 60rem (960 px) on, less the
+// form's 26rem and the gap's 2rem, 448 px.
+
+// Opens the page in a window windowWidth px wide, with storage given as
+// defineStorage puts it in, and an observer of the drawing's width, which
+// the page creates; gives the width of its first drawing and the observer's
+// callback.
+async function openWithStorage(windowWidth, defineStorage) {
+    let observed = null;
+    await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: () => {
+            globalThis.matchMedia = mediaOf(windowWidth);
+            defineStorage();
+            globalThis.ResizeObserver = class {
+                constructor(callback) {
+                    observed = callback;
+                }
+
+                observe() {}
+            };
+        },
+    });
+    return { drawn: Number(byId('drawing').getAttribute('viewBox').split(' ')[2]), observed };
+}
+const drawnWidth = () => Number(byId('drawing').getAttribute('viewBox').split(' ')[2]);
+
+test('the gutter is measured only in a window no wider than the body at its widest, and kept through a wider one', { skip }, async () => {
+    const kept = storage();
+    const keep = () => { globalThis.localStorage = kept; };
+    try {
+        // 1300 px, wider than the body's 1216 px: with the gutter of 15 px
+        // kept, the body is 1216 px, the drawing 1216 - 32 - 448 = 736 px,
+        // as with any gutter up to 84 px: the gutter stays as it is kept.
+        kept.setItem('sagtools-scrollbar-gutter', '15');
+        let { drawn, observed } = await openWithStorage(1300, keep);
+        assert.equal(drawn, 736);
+        observed([{ contentRect: { width: 736 } }]);
+        assert.equal(kept.items.get('sagtools-scrollbar-gutter'), '15', 'the gutter kept through a window wider than the body');
+        // And the next window, narrower, takes it: 1000 - 15 - 32 - 448.
+        ({ drawn } = await openWithStorage(1000, keep));
+        assert.equal(drawn, 505);
+
+        // 1217 px, a pixel wider than the body: a gutter of 15 px makes the
+        // body 1202 px, the drawing 722 px, which a gutter of 14 px would
+        // give with the body at its widest: it tells nothing sure, and is
+        // not kept. 1216 px, the body's widest: 1216 - 15 - 480 = 721 px,
+        // which only a gutter of 15 px gives.
+        kept.items.clear();
+        ({ drawn, observed } = await openWithStorage(1217, keep));
+        assert.equal(drawn, 736);
+        observed([{ contentRect: { width: 722 } }]);
+        assert.equal(drawnWidth(), 722);
+        assert.equal(kept.items.has('sagtools-scrollbar-gutter'), false, 'a gutter kept from a window a pixel wider than the body');
+        ({ drawn, observed } = await openWithStorage(1216, keep));
+        assert.equal(drawn, 736);
+        observed([{ contentRect: { width: 721 } }]);
+        assert.equal(kept.items.get('sagtools-scrollbar-gutter'), '15', 'the gutter measured in a window as wide as the body');
+    } finally {
+        delete globalThis.matchMedia;
+        delete globalThis.localStorage;
+    }
+});
+
+// Storage that throws, or is not there: in a sandboxed frame, asking for
+// localStorage throws; in a Firefox with storage off it is null; and a
+// storage full or refused throws as it is read or written.
+const putStorage = (value) => {
+    Object.defineProperty(globalThis, 'localStorage', { value, configurable: true, writable: true });
+};
+const refusingStorages = [
+    ['asking for it throws, as in a sandboxed frame', () => {
+        Object.defineProperty(globalThis, 'localStorage', {
+            configurable: true, get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+        });
+    }],
+    ['it is null, as in a Firefox with storage off', () => putStorage(null)],
+    ['reading and writing it throw', () => {
+        const refuse = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+        putStorage({ getItem: refuse, setItem: refuse });
+    }],
+];
+
+test('where storage throws or is not there, the page draws with no gutter known, and again at the width laid out', { skip }, async () => {
+    try {
+        for (const [name, defineStorage] of refusingStorages) {
+            // 1000 px: 1000 - 32 - 448 = 520 px, no gutter known; the
+            // browser lays the drawing out 505 px wide, a gutter of 15 px,
+            // which the page cannot keep: the next open guesses none again.
+            const { drawn, observed } = await openWithStorage(1000, defineStorage);
+            assert.equal(drawn, 520, name);
+            assert.equal(document.documentElement.dataset.ready, '', name);
+            observed([{ contentRect: { width: 505 } }]);
+            assert.equal(drawnWidth(), 505, name);
+            // The run shown, as the program prints it, all 7 elements drawn.
+            assert.equal(textOf('stdout'), expected('flatsag', ['7', '5', '50', '10', '0', '2']).text, name);
+            assert.equal(byId('drawing').querySelectorAll('g.elements circle').length, 7, name);
+            assert.equal((await openWithStorage(1000, defineStorage)).drawn, 520, name);
+        }
+    } finally {
+        delete globalThis.matchMedia;
+        delete globalThis.localStorage;
+    }
+});

@@ -15,6 +15,10 @@ import { noHappyDom } from './fixtures.mjs';
 import { installDom } from './dom.mjs';
 
 const skip = noHappyDom;
+afterEach(() => {
+    mock.restoreAll();
+    mock.timers.reset();
+});
 let drawing;
 before(async () => {
     if (!skip) {
@@ -221,7 +225,8 @@ test('each element is a circle carrying its index, its printed coordinates and i
         }
         assert.equal(circle.getAttribute('aria-label'), description);
         assert.equal(circle.querySelector('title').textContent, description);
-        assert.equal(circle.getAttribute('tabindex'), '0');
+        // One Tab stop for the drawing: element 0's.
+        assert.equal(circle.getAttribute('tabindex'), i === 0 ? '0' : '-1');
         assert.equal(circle.getAttribute('role'), 'img');
     });
     // Element 0 again on top, at its point; the line through all of them.
@@ -264,8 +269,10 @@ test('elements whose coordinates are no finite number are kept, hidden, and the 
         elements.forEach((element, i) => {
             const hidden = !Number.isFinite(Number(element.printed.x)) || !Number.isFinite(Number(element.printed.y));
             assert.equal(circles[i].getAttribute('visibility'), hidden ? 'hidden' : null);
-            assert.equal(circles[i].getAttribute('tabindex'), hidden ? '-1' : '0');
         });
+        // The drawing's one Tab stop is on the first element drawn, if any.
+        const first = circles.findIndex((circle) => circle.getAttribute('visibility') === null);
+        assert.deepEqual(circles.map((circle) => circle.getAttribute('tabindex')), circles.map((c, i) => (i === first ? '0' : '-1')));
     }
 });
 
@@ -428,51 +435,10 @@ const style = `:root { --text: #101010; --background: #fafafa; --first: #c00000;
 #drawing-note { color: red; }
 main p { color: gray; }`;
 
-test('the drawing saved as SVG is the drawing, in the light scheme, under its heading', { skip }, () => {
-    const sheet = document.createElement('style');
-    sheet.textContent = style;
-    document.head.append(sheet);
-    try {
-        const svg = newSvg();
-        draw(svg, flatsag(bowed(4, 10, 2)));
-        svg.querySelector('circle').dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
-        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
-        const saved = drawing.drawingAsSvg(svg, 'flatsag 4 0 50 10 0 2 & <more>');
-        assert.deepEqual([saved.width, saved.height], [width, height + 22]);
-        assert.ok(saved.text.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '));
-        assert.ok(saved.text.endsWith('</svg>\n'));
-        const parsed = new DOMParser().parseFromString(saved.text, 'image/svg+xml').documentElement;
-        assert.equal(parsed.getAttribute('viewBox'), `0 0 ${width} ${height + 22}`);
-        assert.deepEqual([parsed.getAttribute('width'), parsed.getAttribute('height')], [String(width), String(height + 22)]);
-        assert.equal(parsed.querySelector('rect').getAttribute('fill'), '#fafafa');
-        assert.equal(parsed.querySelector('text.heading').textContent, 'flatsag 4 0 50 10 0 2 & <more>');
-        // The style: the drawing's own rules, outside media rules and for
-        // no pointer or focus, their colours put in, sizes and cursors gone.
-        const rules = parsed.querySelector('style').textContent.split('\n');
-        assert.deepEqual(rules, [
-            'svg { ; }',
-            'svg .element { fill: #c00000; stroke: #101010; }',
-            'svg .line { fill: none; stroke: var(--unknown); }',
-            'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
-        ]);
-        // What the page shows, but the readout and the focus order.
-        const content = parsed.querySelector('g[transform="translate(0 22)"]');
-        assert.equal(content.querySelectorAll('circle.element').length, 4);
-        assert.equal(content.querySelector('.readout'), null);
-        assert.equal(content.querySelector('[tabindex]'), null);
-        assert.equal(svg.querySelector('[tabindex]') !== null, true);
-        assert.equal(content.querySelector('g.numbers').textContent, svg.querySelector('g.numbers').textContent);
-    } finally {
-        sheet.remove();
-    }
-});
-
-afterEach(() => {
-    mock.restoreAll();
-    mock.timers.reset();
-});
-
-test('the drawing is saved as stem.svg, or as stem.png at twice its size, and nothing is saved of no drawing', { skip }, async () => {
+// The files the drawing is saved as, caught where the page would download
+// them: each with its Blob and the link clicked (its href, its file name,
+// and whether it was in the page); and the URLs let go of.
+function catchSaves() {
     const saved = [];
     const revoked = [];
     mock.method(URL, 'createObjectURL', (blob) => {
@@ -486,27 +452,115 @@ test('the drawing is saved as stem.svg, or as stem.png at twice its size, and no
         event.preventDefault();
     };
     document.addEventListener('click', clicked, true);
+    return { saved, revoked, stop: () => document.removeEventListener('click', clicked, true) };
+}
+
+// What a node shows, but the focus order, which a saved drawing has not.
+const shownUnfocusable = (node) => {
+    const { name, attributes: { tabindex, ...attributes }, content } = shown(node);
+    return { name, attributes, content: Array.isArray(content) ? [...node.children].map(shownUnfocusable) : content };
+};
+
+// A saved drawing is drawn again 720 px wide, the width of a report's page,
+// whatever the width the page shows it at: it is the drawing a page 720 px
+// wide shows, less its readout and its focus order, under a band 22 px high
+// that names the run.
+const savedWidth = 720;
+const savedElements = flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }));
+
+test('the drawing saved as SVG is the drawing drawn 720 px wide, in the light scheme, under its heading, whatever the window', { skip }, async () => {
+    const sheet = document.createElement('style');
+    sheet.textContent = style;
+    document.head.append(sheet);
+    const { saved, stop } = catchSaves();
+    try {
+        const reference = newSvg();
+        draw(reference, savedElements, 'flatsag', savedWidth);
+        const [, , width, height] = reference.getAttribute('viewBox').split(' ').map(Number);
+        assert.equal(width, savedWidth);
+        const heading = 'flatsag 27 0 50 7.89125 0.6 15 & <more>';
+        const files = [];
+        for (const shownWidth of [360, 614, 1100]) {
+            const svg = newSvg();
+            draw(svg, savedElements, 'flatsag', shownWidth);
+            // An element focused, with its readout, on the page.
+            svg.querySelectorAll('g.elements circle')[3].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+            assert.equal(svg.querySelectorAll('.readout').length, 1);
+            await drawing.saveDrawing(svg, 'svg', 'flatsag-27', heading);
+            files.push(await saved.at(-1).blob.text());
+            svg.remove();
+        }
+        assert.equal(new Set(files).size, 1, 'the same file from every width');
+        const [text] = files;
+        assert.ok(text.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '));
+        assert.ok(text.endsWith('</svg>\n'));
+        const parsed = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+        assert.equal(parsed.getAttribute('viewBox'), `0 0 ${width} ${height + 22}`);
+        assert.deepEqual([parsed.getAttribute('width'), parsed.getAttribute('height')], [String(width), String(height + 22)]);
+        const ground = parsed.querySelector('rect');
+        assert.deepEqual(['width', 'height', 'fill'].map((key) => ground.getAttribute(key)), [String(width), String(height + 22), '#fafafa']);
+        assert.equal(parsed.querySelector('text.heading').textContent, heading);
+        // The style: the drawing's own rules, outside media rules and for
+        // no pointer or focus, their colours put in, sizes and cursors gone.
+        const rules = parsed.querySelector('style').textContent.split('\n');
+        assert.deepEqual(rules, [
+            'svg { ; }',
+            'svg .element { fill: #c00000; stroke: #101010; }',
+            'svg .line { fill: none; stroke: var(--unknown); }',
+            'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
+        ]);
+        // What the page shows at that width, but the readout and the focus
+        // order.
+        const content = parsed.querySelector('g[transform="translate(0 22)"]');
+        assert.deepEqual([...content.children].map(shownUnfocusable), [...reference.children].map(shownUnfocusable));
+        assert.equal(content.querySelector('[tabindex]'), null);
+        assert.ok(reference.querySelector('[tabindex]') !== null);
+    } finally {
+        stop();
+        sheet.remove();
+    }
+});
+
+test('the saved drawing\'s ground is white where the page sets no colours', { skip }, async () => {
+    const { saved, stop } = catchSaves();
+    try {
+        const svg = newSvg();
+        draw(svg, flatsag(bowed(4, 10, 2)));
+        await drawing.saveDrawing(svg, 'svg', 'flatsag-4', 'flatsag 4');
+        const parsed = new DOMParser().parseFromString(await saved[0].blob.text(), 'image/svg+xml').documentElement;
+        assert.equal(parsed.querySelector('rect').getAttribute('fill'), '#ffffff');
+    } finally {
+        stop();
+    }
+});
+
+test('the drawing is saved as stem.svg, or as stem.png at twice the saved size, and nothing is saved of no drawing', { skip }, async () => {
+    const { saved, revoked, stop } = catchSaves();
     mock.timers.enable({ apis: ['setTimeout'] });
     try {
         const svg = newSvg();
         await drawing.saveDrawing(svg, 'svg', 'empty', 'nothing');
+        await drawing.saveDrawing(svg, 'png', 'empty', 'nothing');
         assert.equal(saved.length, 0);
-        draw(svg, flatsag(bowed(4, 10, 2)));
-        await drawing.saveDrawing(svg, 'svg', 'flatsag-4-0-50-10-0-2', 'flatsag 4 0 50 10 0 2');
+        draw(svg, savedElements);
+        await drawing.saveDrawing(svg, 'svg', 'flatsag-27', 'flatsag 27');
         assert.equal(saved.length, 1);
-        assert.deepEqual(saved[0].link, { href: 'blob:saved-1', download: 'flatsag-4-0-50-10-0-2.svg', inPage: true });
+        assert.deepEqual(saved[0].link, { href: 'blob:saved-1', download: 'flatsag-27.svg', inPage: true });
         assert.equal(saved[0].blob.type, 'image/svg+xml');
-        assert.equal(await saved[0].blob.text(), drawing.drawingAsSvg(svg, 'flatsag 4 0 50 10 0 2').text);
+        const text = await saved[0].blob.text();
         assert.equal(document.querySelector('a[download]'), null);
         // The URL is let go of after a minute.
         mock.timers.tick(59999);
         assert.deepEqual(revoked, []);
         mock.timers.tick(1);
         assert.deepEqual(revoked, ['blob:saved-1']);
+        // The saved size, as the drawing 720 px wide has it.
+        const reference = newSvg();
+        draw(reference, savedElements, 'flatsag', savedWidth);
+        const [, , width, height] = reference.getAttribute('viewBox').split(' ').map(Number);
 
         // The PNG: the SVG decoded as an image, drawn onto a canvas at
-        // twice the drawing's size, or at twice the size it is shown at.
-        const { width, height } = drawing.drawingAsSvg(svg, 'x');
+        // twice the saved size, whatever the size the page shows it at.
         const images = [];
         const canvases = [];
         const RealImage = globalThis.Image;
@@ -536,24 +590,34 @@ test('the drawing is saved as stem.svg, or as stem.png at twice its size, and no
             return canvas;
         });
         try {
-            for (const [shownWidth, factor] of [[0, 2], [width, 2], [width * 1.5, 3]]) {
+            for (const shownWidth of [0, 360, savedWidth * 1.5]) {
                 svg.getBoundingClientRect = () => ({ width: shownWidth, height: 0 });
+                draw(svg, savedElements, 'flatsag', shownWidth);
                 const before = saved.length;
-                await drawing.saveDrawing(svg, 'png', 'flatsag-4', 'flatsag 4');
+                await drawing.saveDrawing(svg, 'png', 'flatsag-27', 'flatsag 27');
                 const image = images.at(-1);
                 const canvas = canvases.at(-1);
-                assert.equal(image.decoded, `data:image/svg+xml;charset=utf-8,${encodeURIComponent(drawing.drawingAsSvg(svg, 'flatsag 4').text)}`);
-                assert.deepEqual([canvas.width, canvas.height], [Math.ceil(width * factor), Math.ceil(height * factor)]);
-                assert.deepEqual(canvas.calls, [['scale', '2d', factor, factor], ['drawImage', image, 0, 0, width, height]]);
+                assert.equal(image.decoded, `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`);
+                assert.deepEqual([canvas.width, canvas.height], [2 * width, Math.ceil(2 * (height + 22))]);
+                assert.deepEqual(canvas.calls, [['scale', '2d', 2, 2], ['drawImage', image, 0, 0, width, height + 22]]);
                 assert.equal(saved.length, before + 1);
                 assert.equal(saved.at(-1).blob.type, 'image/png');
-                assert.equal(saved.at(-1).link.download, 'flatsag-4.png');
+                assert.equal(await saved.at(-1).blob.text(), 'png');
+                assert.deepEqual(saved.at(-1).link, { href: `blob:saved-${saved.length}`, download: 'flatsag-27.png', inPage: true });
             }
         } finally {
             globalThis.Image = RealImage;
         }
+        // After a refusal the page empties the drawing and takes its
+        // viewBox away: nothing is saved of it.
+        svg.replaceChildren();
+        svg.removeAttribute('viewBox');
+        const before = saved.length;
+        await drawing.saveDrawing(svg, 'svg', 'refused', 'refused');
+        await drawing.saveDrawing(svg, 'png', 'refused', 'refused');
+        assert.equal(saved.length, before);
     } finally {
-        document.removeEventListener('click', clicked, true);
+        stop();
     }
 });
 

@@ -437,8 +437,10 @@ main p { color: gray; }`;
 
 // The files the drawing is saved as, caught where the page would download
 // them: each with its Blob and the link clicked (its href, its file name,
-// and whether it was in the page); and the URLs let go of.
+// and whether it was in the page); and the URLs let go of, on timers of
+// the test's own, so that none keeps the test waiting.
 function catchSaves() {
+    mock.timers.enable({ apis: ['setTimeout'] });
     const saved = [];
     const revoked = [];
     mock.method(URL, 'createObjectURL', (blob) => {
@@ -536,7 +538,6 @@ test('the saved drawing\'s ground is white where the page sets no colours', { sk
 
 test('the drawing is saved as stem.svg, or as stem.png at twice the saved size, and nothing is saved of no drawing', { skip }, async () => {
     const { saved, revoked, stop } = catchSaves();
-    mock.timers.enable({ apis: ['setTimeout'] });
     try {
         const svg = newSvg();
         await drawing.saveDrawing(svg, 'svg', 'empty', 'nothing');

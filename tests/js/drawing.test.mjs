@@ -362,6 +362,72 @@ test('the drawing takes the width it is given, or the one it has, or 614 pixels'
     assert.equal(readDrawing(svg).width, 614);
 });
 
+// The drawing is one stop of Tab: the element that has it is the one whose
+// tabindex is 0; every other has -1.
+const tabStops = (svg) => [...svg.querySelectorAll('g.elements circle')].filter((c) => c.getAttribute('tabindex') === '0')
+    .map((c) => Number(c.dataset.index));
+
+test('the drawing is one Tab stop, and the arrow keys, Home and End step from element to element drawn', { skip }, () => {
+    try {
+        const svg = newSvg();
+        // Element 2 is not drawn, and is stepped over.
+        const elements = flatsag([[0, 0], [1, 1], ['nan', 2], [3, 3], [4, 4], [5, 5]]);
+        draw(svg, elements);
+        const circles = [...svg.querySelectorAll('g.elements circle')];
+        assert.deepEqual(tabStops(svg), [0]);
+        circles[0].focus();
+        // Each key from the element focused, and where the focus goes: the next
+        // element drawn (right, down), the one before (left, up), the first
+        // (Home) or the last (End), and no further than either end.
+        const steps = [
+            ['ArrowRight', 1], ['ArrowRight', 3], ['ArrowDown', 4], ['ArrowLeft', 3], ['ArrowUp', 1], ['ArrowUp', 0],
+            ['ArrowLeft', 0], ['ArrowUp', 0], ['End', 5], ['ArrowRight', 5], ['ArrowDown', 5], ['Home', 0], ['End', 5],
+        ];
+        for (const [key, to] of steps) {
+            const from = Number(document.activeElement.dataset.index);
+            const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+            document.activeElement.dispatchEvent(event);
+            assert.equal(document.activeElement, circles[to], `${key} from ${from}`);
+            assert.equal(event.defaultPrevented, true, `${key} from ${from}: the page is not scrolled`);
+            assert.deepEqual(tabStops(svg), [to], `${key} from ${from}`);
+            // The readout follows the focus.
+            assert.equal(svg.querySelectorAll('.readout').length, 1);
+            assert.equal(svg.querySelector('.readout tspan').textContent, programs.flatsag.describe(elements[to]).split(': ')[0]);
+        }
+        // With a modifier, or another key, or from no element, the keys are
+        // left to the browser.
+        circles[3].focus();
+        const left = [
+            [circles[3], { key: 'ArrowRight', altKey: true }], [circles[3], { key: 'ArrowLeft', ctrlKey: true }],
+            [circles[3], { key: 'End', metaKey: true }], [circles[3], { key: 'Tab' }], [circles[3], { key: 'a' }],
+            [svg.querySelector('rect.plot'), { key: 'ArrowRight' }], [svg.querySelector('rect.plot'), { key: 'Home' }],
+        ];
+        for (const [target, init] of left) {
+            const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+            target.dispatchEvent(event);
+            assert.equal(document.activeElement, circles[3], JSON.stringify(init));
+            assert.equal(event.defaultPrevented, false, JSON.stringify(init));
+        }
+        assert.deepEqual(tabStops(svg), [3]);
+        circles[3].blur();
+        // Drawn again, the stop stays on its element while it is drawn; where
+        // it is not, it goes to the first element drawn.
+        draw(svg, flatsag(bowed(6, 10, 2)));
+        assert.deepEqual(tabStops(svg), [3]);
+        draw(svg, flatsag([[0, 0], [1, 1], [2, 2], ['nan', 3], [4, 4]]));
+        assert.deepEqual(tabStops(svg), [0]);
+        svg.querySelectorAll('g.elements circle')[4].focus();
+        assert.deepEqual(tabStops(svg), [4]);
+        draw(svg, flatsag([['nan', 0], [1, 1], [2, 2]]));
+        assert.deepEqual(tabStops(svg), [1]);
+        // Pointing at an element does not move the stop.
+        svg.querySelectorAll('g.elements circle')[2].dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+        assert.deepEqual(tabStops(svg), [1]);
+    } finally {
+        document.activeElement?.blur?.();
+    }
+});
+
 test('the element pointed at or focused is described beside it, inside the drawing, and the focused one is given back', { skip }, () => {
     // Text measured as a browser would, about: 7.5 pixels a character, a
     // line 16 high.

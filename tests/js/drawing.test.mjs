@@ -744,6 +744,57 @@ test('the numbers stand beside their elements, inside the plot, clear of one ano
         ['number first', 'number last', 'number', 'number', 'number', 'number', 'number']);
 });
 
+// A round step: 1, 2 or 5 times a power of ten.
+const isRound = (step) => {
+    const mantissa = step / 10 ** Math.floor(Math.log10(step) + 1e-12);
+    return [1, 2, 5, 10].some((m) => Math.abs(mantissa - m) <= 1e-9 * m);
+};
+const isMultiple = (value, step) => {
+    const q = value / step;
+    return Math.abs(q - Math.round(q)) <= 1e-6 * Math.max(1, Math.abs(q));
+};
+
+test('the ticks are round, one step apart on both axes, at least 44 px apart, and every one in the plot is drawn', { skip }, () => {
+    for (const [name, program, elements] of scales) {
+        for (const width of [360, 614, 1100]) {
+            if (name === 'the largest doubles' && width === 360) {
+                continue;
+            }
+            const label = `${name} at ${width} px`;
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = readDrawing(svg);
+            const steps = [];
+            for (const [axis, ticks, low, high, labelText] of [['across', read.across, read.box.x1, read.box.x2, read.acrossLabel], ['up', read.up, read.box.y1, read.box.y2, read.upLabel]]) {
+                const { scale } = axisScale(ticks, `${label}, ${axis}`);
+                // The step, from the labels, which are relative to one
+                // offset where the axis label names one.
+                const offset = axisOffset(labelText);
+                const step = Number(ticks[1].label) - Number(ticks[0].label);
+                steps.push(step);
+                assert.ok(step > 0 && isRound(step), `${label}, ${axis}: the step ${step}`);
+                ticks.slice(1).forEach((tick, i) => assert.ok(Math.abs(Number(tick.label) - Number(ticks[i].label) - step) <= 1e-9 * step,
+                    `${label}, ${axis}: ${ticks[i].label} to ${tick.label}`));
+                for (const tick of ticks) {
+                    assert.ok(isMultiple(Number(tick.label), step) && isMultiple(offset, step), `${label}, ${axis}: ${tick.label} with ${offset}`);
+                }
+                assert.ok(Math.abs(scale * step) >= 44 - near, `${label}, ${axis}: ticks ${Math.abs(scale * step)} px apart`);
+                // One step before the first, and after the last, lies
+                // outside the plot (or beyond the doubles).
+                for (const [tick, beyond] of [[ticks[0], -step], [ticks.at(-1), step]]) {
+                    if (Math.abs(tick.value + beyond) > Number.MAX_VALUE) {
+                        continue;
+                    }
+                    const at = tick.at + scale * beyond;
+                    assert.ok(at < low + 0.01 || at > high - 0.01, `${label}, ${axis}: no tick at ${at}, inside ${low}..${high}`);
+                }
+            }
+            assert.ok(Math.abs(steps[0] - steps[1]) <= 1e-9 * steps[0], `${label}: steps ${steps}`);
+            svg.remove();
+        }
+    }
+});
+
 test('the tick labels across do not meet, and read alike along an axis', { skip }, () => {
     for (const [name, program, elements] of scales) {
         for (const width of [360, 614]) {

@@ -754,6 +754,29 @@ const isMultiple = (value, step) => {
     return Math.abs(q - Math.round(q)) <= 1e-6 * Math.max(1, Math.abs(q));
 };
 
+test('elements not drawn are not numbered; the others are, every 5th where there is room, each once', { skip }, () => {
+    const line = (count, hidden = []) => flatsag(bowed(count, 7.89125, 15, { angle: 0.6 }).map((point, i) => (hidden.includes(i) ? ['nan', point[1]] : point)));
+    // Worked out from the rule: element 0 and the last, where drawn, then
+    // every 5th between them that is drawn; the last once, though a 5th.
+    const cases = [
+        ['27 elements', line(27), ['0', '26', '5', '10', '15', '20', '25'], ['number first', 'number last']],
+        ['27, the 10th and the last not drawn', line(27, [10, 26]), ['0', '5', '15', '20', '25'], ['number first']],
+        ['27, element 0 not drawn', line(27, [0]), ['26', '5', '10', '15', '20', '25'], ['number last']],
+        ['11 elements, the last a 5th', line(11), ['0', '10', '5'], ['number first', 'number last']],
+        ['6 elements', line(6), ['0', '5'], ['number first', 'number last']],
+        ['2 elements', line(2), ['0', '1'], ['number first', 'number last']],
+        ['one element', line(1), ['0'], ['number first']],
+    ];
+    for (const [name, elements, numbers, ends] of cases) {
+        const svg = newSvg();
+        draw(svg, elements);
+        assert.deepEqual(readDrawing(svg).numbers, numbers, name);
+        const classes = [...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('class'));
+        assert.deepEqual(classes, [...ends, ...Array(numbers.length - ends.length).fill('number')], name);
+        svg.remove();
+    }
+});
+
 test('the ticks are round, one step apart on both axes, at least 44 px apart, and every one in the plot is drawn', { skip }, () => {
     for (const [name, program, elements] of scales) {
         for (const width of [360, 614, 1100]) {

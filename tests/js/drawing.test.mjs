@@ -870,3 +870,49 @@ test('the title, the notes and the axis label run on over lines that fit the dra
     assert.equal(acrossParts().length, 1);
     assert.equal(lines('text.title tspan').length, 1);
 });
+
+test('the readout covers neither its element nor another element\'s number, where there is room for it', { skip }, () => {
+    // Text measured as a browser would, about: 7.5 pixels a character, a
+    // line 16 high.
+    const proto = Object.getPrototypeOf(document.createElementNS(svgNamespace, 'text'));
+    mock.method(proto, 'getBBox', function measured() {
+        const lines = [...this.children].map((span) => span.textContent.length);
+        return { x: 0, y: -12, width: 7.5 * Math.max(0, ...lines), height: 16 * lines.length };
+    });
+    // Where elements lie close together, there may be no room clear of
+    // the numbers: the readout then still keeps off its element.
+    const cases = [
+        ['the usage example', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 })), true],
+        ['a bow the other way', flatsag(bowed(27, 7.89125, -15)), true],
+        ['a ring of elements', flatsag(Array.from({ length: 12 }, (_, i) => [10 * Math.cos(i / 2), 10 * Math.sin(i / 2)])), true],
+        ['64 elements close together', flatsag(bowed(64, 0.5, 3)), false],
+        ['a straight line', flatsag(bowed(21, 1, 0)), true],
+        // A readout as wide as the drawing, which only above or below its
+        // element keeps off it.
+        ['a description wider than the drawing', flatsag([[0, 0], ['9'.repeat(309), '9'.repeat(309)], [0, '9'.repeat(309)]]), false],
+    ];
+    for (const [name, elements, room] of cases) {
+        for (const width of [360, 614]) {
+            const svg = newSvg();
+            draw(svg, elements, 'flatsag', width);
+            const numbers = [...svg.querySelectorAll('g.numbers text')].map((node) => ({
+                text: node.textContent, box: textBox(node), indices: node.textContent.split(', ').map(Number),
+            }));
+            const circles = [...svg.querySelectorAll('g.elements circle')];
+            circles.forEach((circle, i) => {
+                circle.dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+                const readout = svg.querySelector('.readout');
+                const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout.getAttribute('transform')).slice(1).map(Number);
+                const rect = readout.querySelector('rect');
+                const box = { x1: x, y1: y, x2: x + numberAttribute(rect, 'width'), y2: y + numberAttribute(rect, 'height') };
+                const [cx, cy] = ['cx', 'cy'].map((key) => numberAttribute(circle, key));
+                assert.ok(!overlap(box, { x1: cx - 7, y1: cy - 7, x2: cx + 7, y2: cy + 7 }), `${name} at ${width} px: the readout of ${i} over it`);
+                for (const number of numbers.filter((n) => room && !n.indices.includes(i))) {
+                    assert.ok(!overlap(box, number.box), `${name} at ${width} px: the readout of ${i} over the number ${number.text}`);
+                }
+                circle.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+            });
+            svg.remove();
+        }
+    }
+});

@@ -916,3 +916,47 @@ test('the readout covers neither its element nor another element\'s number, wher
         }
     }
 });
+
+test('the plot is between half as tall and 1.6 times as tall as wide (on a phone, no taller than wide), and the elements fill it on one axis, centred', { skip }, () => {
+    // The data's extent shown with 8 % of it to spare on each side on the
+    // axis that limits the scale, 1 / 1.16 of the plot; centred on both.
+    const tall = ['a tall array', 'flatsag', flatsag(bowed(21, 10, 1))];
+    const wide = ['a wide array', 'flatsag', flatsag(bowed(21, 10, 1, { angle: Math.PI / 2 }))];
+    const cases = [...scales.filter(([name]) => !['the largest doubles', 'one element', 'two elements at one point'].includes(name)), tall, wide];
+    for (const [name, program, elements] of cases) {
+        for (const width of [360, 420, 614, 1100]) {
+            const label = `${name} at ${width} px`;
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const { box, width: figureWidth } = readDrawing(svg);
+            const [plotWidth, plotHeight] = [box.x2 - box.x1, box.y2 - box.y1];
+            assert.ok(figureWidth <= width, `${label}: ${figureWidth} px wide`);
+            const ratio = plotHeight / plotWidth;
+            assert.ok(ratio >= 0.5 - 1e-4 && ratio <= (width < 600 ? 1 : 1.6) + 1e-4, `${label}: ${plotWidth} by ${plotHeight}`);
+            assert.ok(plotHeight <= 640, `${label}: ${plotHeight} px high`);
+            const points = [...svg.querySelectorAll('g.elements circle[cx]')].map((c) => [numberAttribute(c, 'cx'), numberAttribute(c, 'cy')]);
+            const xs = points.map(([x]) => x);
+            const ys = points.map(([, y]) => y);
+            const [spanX, spanY] = [Math.max(...xs) - Math.min(...xs), Math.max(...ys) - Math.min(...ys)];
+            assert.ok(Math.abs(Math.max(spanX / plotWidth, spanY / plotHeight) - 1 / 1.16) <= 1e-3, `${label}: ${spanX} by ${spanY} in ${plotWidth} by ${plotHeight}`);
+            assert.ok(Math.abs((Math.max(...xs) + Math.min(...xs)) / 2 - (box.x1 + box.x2) / 2) <= 0.05, `${label}: not centred across`);
+            assert.ok(Math.abs((Math.max(...ys) + Math.min(...ys)) / 2 - (box.y1 + box.y2) / 2) <= 0.05, `${label}: not centred up`);
+            svg.remove();
+        }
+    }
+    // A tall array takes the height it may: 1.6 times the width, or on a
+    // phone (a figure narrower than 600 px) the width, but 640 px at most;
+    // a wide one, half the width.
+    const phone = (w) => w;
+    const wider = (w) => Math.min(640, 1.6 * w);
+    for (const [width, expected] of [[360, phone], [599, phone], [600, wider], [614, wider], [1100, wider]]) {
+        const svg = newSvg();
+        draw(svg, tall[2], 'flatsag', width);
+        const { box } = readDrawing(svg);
+        assert.ok(Math.abs(box.y2 - box.y1 - expected(box.x2 - box.x1)) <= 0.01, `a tall array at ${width} px: ${box.x2 - box.x1} by ${box.y2 - box.y1}`);
+        draw(svg, wide[2], 'flatsag', width);
+        const { box: wideBox } = readDrawing(svg);
+        assert.ok(Math.abs(wideBox.y2 - wideBox.y1 - (wideBox.x2 - wideBox.x1) / 2) <= 0.01, `a wide array at ${width} px`);
+        svg.remove();
+    }
+});

@@ -960,3 +960,82 @@ test('the plot is between half as tall and 1.6 times as tall as wide (on a phone
         svg.remove();
     }
 });
+
+test('the texts of the axes stand where they name: tick labels at their grid lines outside the plot, the axes\' labels at the plot\'s middles, the title and notes above it', { skip }, () => {
+    const cases = [
+        ['the usage example and an element not drawn', 'flatsag', flatsag([...bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }), ['nan', 0]]), 614],
+        ['a hanging array, a note, a narrow figure', 'hangsag', hangsag([[0, -2], ...bowed(20, 5.62475, 10, { y0: 100 }).slice(1)]), 250],
+        ['a large offset, the axis label on two lines', 'flatsag', flatsag([['1234567.5', 0], ['1234569.5', '1.5'], ['nan', 0]]), 250],
+    ];
+    for (const [name, program, elements, width] of cases) {
+        const svg = newSvg();
+        draw(svg, elements, program, width);
+        const { box, height } = readDrawing(svg);
+        const middle = { x: (box.x1 + box.x2) / 2, y: (box.y1 + box.y2) / 2 };
+        // Each grid line spans the plot, at its tick's label.
+        const lines = [...svg.querySelectorAll('g.grid line')];
+        const across = [...svg.querySelectorAll('.ticks text.across')];
+        const up = [...svg.querySelectorAll('.ticks text.up')];
+        assert.equal(lines.length, across.length + up.length, name);
+        across.forEach((label, i) => {
+            const line = lines[i];
+            assert.deepEqual(['x1', 'x2', 'y1', 'y2'].map((key) => numberAttribute(line, key)), [numberAttribute(label, 'x'), numberAttribute(label, 'x'), box.y1, box.y2], `${name}: across ${label.textContent}`);
+            assert.equal(label.getAttribute('text-anchor'), 'middle');
+            // Below the plot, a line of 13 px text from it.
+            assert.ok(numberAttribute(label, 'y') - 13 >= box.y2 && numberAttribute(label, 'y') <= box.y2 + 20, `${name}: across ${label.textContent} at y ${label.getAttribute('y')}`);
+        });
+        up.forEach((label, i) => {
+            const line = lines[across.length + i];
+            const at = numberAttribute(line, 'y1');
+            assert.deepEqual(['x1', 'x2', 'y2'].map((key) => numberAttribute(line, key)), [box.x1, box.x2, at], `${name}: up ${label.textContent}`);
+            // Left of the plot, ending a little short of it, level with its
+            // line (the baseline 4 px below, for text 13 px high).
+            assert.equal(label.getAttribute('text-anchor'), 'end');
+            assert.ok(numberAttribute(label, 'x') < box.x1 && numberAttribute(label, 'x') >= box.x1 - 10, `${name}: up ${label.textContent} at x ${label.getAttribute('x')}`);
+            assert.ok(Math.abs(numberAttribute(label, 'y') - 4 - at) <= 0.01, `${name}: up ${label.textContent}`);
+        });
+        // The axis label across under the tick labels, centred on the
+        // plot, its lines 17 px apart, its last inside the figure; the one
+        // up turned a quarter about its point, at the plot's middle.
+        const [acrossLabel, upLabel] = svg.querySelectorAll('text.axis-label');
+        const spans = [...acrossLabel.children];
+        assert.equal(acrossLabel.getAttribute('text-anchor'), 'middle');
+        for (const node of [acrossLabel, ...spans]) {
+            assert.ok(Math.abs(numberAttribute(node, 'x') - middle.x) <= 0.01, `${name}: the label across at x ${node.getAttribute('x')}`);
+        }
+        assert.deepEqual(spans.map((span) => span.getAttribute('dy')), spans.map((s, i) => (i === 0 ? '0' : '17')));
+        const lastLine = numberAttribute(acrossLabel, 'y') + 17 * (spans.length - 1);
+        assert.ok(numberAttribute(acrossLabel, 'y') - 14 >= box.y2 + 18 && lastLine <= height - 4, `${name}: the label across at y ${acrossLabel.getAttribute('y')}`);
+        assert.equal(upLabel.getAttribute('text-anchor'), 'middle');
+        assert.ok(Math.abs(numberAttribute(upLabel, 'y') - middle.y) <= 0.01, `${name}: the label up at y ${upLabel.getAttribute('y')}`);
+        assert.equal(upLabel.getAttribute('transform'), `rotate(-90 ${upLabel.getAttribute('x')} ${upLabel.getAttribute('y')})`);
+        assert.ok(numberAttribute(upLabel, 'x') > 0 && numberAttribute(upLabel, 'x') + 14 <= box.x1, name);
+        // The title, then the notes, 17 px apart, above the plot, all at
+        // the plot's left edge where the title takes one line, and at the
+        // figure's where it runs on.
+        const title = svg.querySelector('text.title');
+        const titleSpans = [...title.children];
+        const x = titleSpans.length > 1 ? 4 : box.x1;
+        assert.equal(numberAttribute(title, 'y'), 20);
+        for (const node of [title, ...titleSpans, ...svg.querySelectorAll('text.warning')]) {
+            assert.equal(numberAttribute(node, 'x'), x, `${name}: ${node.textContent} at x ${node.getAttribute('x')}`);
+        }
+        assert.deepEqual(titleSpans.map((span) => span.getAttribute('dy')), titleSpans.map((s, i) => (i === 0 ? '0' : '17')));
+        const notes = [...svg.querySelectorAll('text.warning')].map((node) => numberAttribute(node, 'y'));
+        notes.forEach((y, i) => assert.equal(y, 20 + 17 * (titleSpans.length + i)));
+        assert.ok((notes.at(-1) ?? 20 + 17 * (titleSpans.length - 1)) + 8 <= box.y1, `${name}: the plot at ${box.y1}`);
+        // The sea surface across the plot, named at its right end, above it.
+        const surface = svg.querySelector('line.surface');
+        if (surface !== null) {
+            const at = numberAttribute(surface, 'y1');
+            assert.deepEqual(['x1', 'x2', 'y2'].map((key) => numberAttribute(surface, key)), [box.x1, box.x2, at]);
+            const label = svg.querySelector('text.surface-label');
+            assert.equal(label.getAttribute('text-anchor'), 'end');
+            assert.ok(numberAttribute(label, 'x') < box.x2 && numberAttribute(label, 'x') >= box.x2 - 8, name);
+            assert.ok(numberAttribute(label, 'y') < at && numberAttribute(label, 'y') >= at - 8, name);
+        } else {
+            assert.notEqual(program, 'hangsag', name);
+        }
+        svg.remove();
+    }
+});

@@ -1039,3 +1039,34 @@ test('the texts of the axes stand where they name: tick labels at their grid lin
         svg.remove();
     }
 });
+
+test('where there is room, the numbers between the ends stand on the outer side of the bow', { skip }, () => {
+    for (const [name, elements] of [
+        ['the usage example', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }))],
+        ['a bow the other way', flatsag(bowed(27, 7.89125, -15))],
+        ['a hanging array', hangsag(bowed(21, 5.62475, 10, { y0: 100 }))],
+    ]) {
+        for (const width of [614, 1100]) {
+            const svg = newSvg();
+            draw(svg, elements, elements[0].printed.depth === undefined ? 'flatsag' : 'hangsag', width);
+            const circles = [...svg.querySelectorAll('g.elements circle')].map((c) => [numberAttribute(c, 'cx'), numberAttribute(c, 'cy')]);
+            // The chord from element 0 to the last, and each point's signed
+            // distance from it: the bow's elements all lie on one side.
+            const [p, q] = [circles[0], circles.at(-1)];
+            const length = Math.hypot(q[0] - p[0], q[1] - p[1]);
+            const side = ([x, y]) => ((q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])) / length;
+            // Those well away from the chord, where the outer side is plain.
+            const middles = [...svg.querySelectorAll('g.numbers text')].filter((node) => node.getAttribute('class') === 'number'
+                && Math.abs(side(circles[Number(node.textContent)])) > 20);
+            assert.ok(middles.length >= 2, `${name} at ${width} px: ${middles.length} numbers between the ends`);
+            for (const node of middles) {
+                const index = Number(node.textContent);
+                const centre = [numberAttribute(node, 'x'), numberAttribute(node, 'y') - 4.5];
+                const bow = side(circles[index]);
+                assert.ok(Math.sign(side(centre)) === Math.sign(bow) && Math.abs(side(centre)) > Math.abs(bow) + 7,
+                    `${name} at ${width} px: number ${index} is ${side(centre)} px from the chord, its element ${bow}`);
+            }
+            svg.remove();
+        }
+    }
+});

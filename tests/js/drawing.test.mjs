@@ -1070,3 +1070,73 @@ test('where there is room, the numbers between the ends stand on the outer side 
         }
     }
 });
+
+// How many times 10 divides a whole number (0: as many as any).
+const tensOf = (k) => {
+    if (k === 0) {
+        return Infinity;
+    }
+    let count = 0;
+    for (let n = Math.abs(k); n % 10 === 0; n /= 10) {
+        count += 1;
+    }
+    return count;
+};
+
+test('the tick labels are plain with the step\'s decimals, or short exponents beyond 1e-3 to 1e7, and the offset is the roundest tick', { skip }, () => {
+    const cases = [
+        ...scales,
+        // Ticks 0.001 apart, one at 0.001: plain.
+        ['a tick at 0.001', 'flatsag', flatsag([['0.001', '0'], ['0.008', '0.002']])],
+        ['ticks finer than 0.001', 'flatsag', flatsag([['0.0001', '0.0001'], ['0.0004', '0.0002']])],
+        ['a large offset with half metres', 'flatsag', flatsag([['1234567.5', 0], ['1234569.5', '1.5']])],
+        ['an offset below 0', 'hangsag', hangsag(bowed(6, 0.5, 0.2, { y0: -98765.5 }))],
+        ['values of 2.5e12', 'flatsag', flatsag([[0, 0], [2.5e12, 1.5e12]])],
+        // Ticks a metre apart at 1100 px, two of them round, 1234590 and
+        // 1234600: the rounder is the offset.
+        ['ticks past a round hundred', 'flatsag', flatsag([['1234589.5', 0], ['1234601', 5]])],
+    ];
+    for (const [name, program, elements] of cases) {
+        for (const width of [360, 614, 1100]) {
+            if (name === 'the largest doubles' && width === 360) {
+                continue;
+            }
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = readDrawing(svg);
+            for (const [axis, ticks, labelText] of [['across', read.across, read.acrossLabel], ['up', read.up, read.upLabel]]) {
+                const label = `${name} at ${width} px, ${axis}`;
+                assert.ok(ticks.length >= 2, `${label}: ${ticks.length} ticks`);
+                const step = Number((Number(ticks[1].label) - Number(ticks[0].label)).toPrecision(12));
+                for (const { label: text } of ticks) {
+                    const value = Number(text);
+                    if (text === '0') {
+                        continue;
+                    }
+                    if (text.includes('e')) {
+                        assert.match(text, /^-?[1-9](\.[0-9]*[1-9])?e[+-][1-9][0-9]*$/, label);
+                        assert.ok(Math.abs(value) >= 1e7 || Math.abs(value) < 1e-3 || step < 1e-3, `${label}: ${text}, ${step} apart`);
+                    } else {
+                        assert.ok(Math.abs(value) >= 1e-3 && Math.abs(value) < 1e7 && step >= 1e-3, `${label}: ${text}, ${step} apart`);
+                        assert.equal((text.split('.')[1] ?? '').length, (String(step).split('.')[1] ?? '').length, `${label}: ${text}, ${step} apart`);
+                    }
+                }
+                // An offset, where the axis label names one, is the tick
+                // with the most zeros at the end, in steps; it is named
+                // exactly, and its tick reads 0.
+                const offset = axisOffset(labelText);
+                if (offset !== 0) {
+                    // The lowest of the roundest, where two are as round.
+                    const most = Math.max(...ticks.map((tick) => tensOf(Math.round(tick.value / step))));
+                    const roundest = ticks.filter((tick) => tensOf(Math.round(tick.value / step)) === most).map((tick) => tick.value);
+                    assert.ok(Math.abs(offset - Math.min(...roundest)) <= step / 2, `${label}: ${offset}, not ${Math.min(...roundest)}`);
+                    // Named once, a sign and its size: "x − 100 (m)", "x + 100 (m)".
+                    assert.match(labelText, / [−+] [0-9][0-9.]* \(m\)/, label);
+                    assert.ok(ticks.some((tick) => tick.label === '0'), `${label}: ${ticks.map((t) => t.label)}`);
+                    assert.ok(!/e|\.\d*0$/.test(String(offset)) && isMultiple(offset, step), `${label}: ${offset}`);
+                }
+            }
+            svg.remove();
+        }
+    }
+});

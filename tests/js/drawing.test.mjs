@@ -1140,3 +1140,29 @@ test('the tick labels are plain with the step\'s decimals, or short exponents be
         }
     }
 });
+
+test('elements near the largest doubles are drawn in a view that stays within the doubles', { skip }, () => {
+    const cases = [
+        ['near the largest double', 'flatsag', flatsag([['1.79e308', '0'], ['1.7e308', '1e307']])],
+        ['near the lowest double', 'flatsag', flatsag([['-1.797e308', '-1.797e308'], ['-1.7e308', '-1.75e308']])],
+        ['deep near the largest double', 'hangsag', hangsag([['0', '1.79e308'], ['1e307', '1.75e308']])],
+    ];
+    for (const [name, program, elements] of cases) {
+        for (const width of [614, 1100]) {
+            const label = `${name} at ${width} px`;
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = checkDrawing(svg, elements, program, label);
+            // The values at the plot's edges, halved so that none overflows.
+            for (const [axis, ticks, edges] of [['across', read.across, [read.box.x1, read.box.x2]], ['up', read.up, [read.box.y1, read.box.y2]]]) {
+                const { scale } = axisScale(ticks, `${label}, ${axis}`);
+                for (const edge of edges) {
+                    const half = ticks[0].value / 2 + (edge - ticks[0].at) / scale / 2;
+                    // To the precision of the positions, a twentieth of a pixel.
+                    assert.ok(Math.abs(half) - Number.MAX_VALUE / 2 <= 0.05 / Math.abs(scale) / 2, `${label}, ${axis}: the edge at ${edge} shows 2 × ${half}`);
+                }
+            }
+            svg.remove();
+        }
+    }
+});

@@ -1166,3 +1166,50 @@ test('elements near the largest doubles are drawn in a view that stays within th
         }
     }
 });
+
+test('a drawing drawn again as it was changes nothing in the page, and drawn over other content, or over its readout, is the drawing drawn afresh', { skip }, () => {
+    const elements = flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }));
+    const svg = newSvg();
+    draw(svg, elements);
+    // Every change to the nodes under the drawing, as the page's layout
+    // would have to take it.
+    const observer = new window.MutationObserver(() => {});
+    observer.observe(svg, { attributes: true, childList: true, characterData: true, subtree: true });
+    draw(svg, elements);
+    const changes = observer.takeRecords().filter((record) => record.target !== svg || record.type === 'childList');
+    assert.deepEqual(changes.map((record) => `${record.type} ${record.target.localName} ${record.attributeName ?? ''}`), []);
+    // One element moved: its circle, its title and the line change, and
+    // nothing is made anew.
+    const moved = elements.map((e, i) => (i === 13 ? flatsag([[Number(e.printed.x) + 1, Number(e.printed.y)]])[0] : e)).map((e, index) => ({ ...e, index }));
+    draw(svg, moved);
+    const records = observer.takeRecords().filter((record) => record.target !== svg);
+    assert.ok(records.length > 0);
+    assert.deepEqual(records.filter((record) => record.type === 'childList' && record.addedNodes.length > 0 && record.target.localName !== 'title'), [],
+        'no element made anew');
+    observer.disconnect();
+
+    const fresh = newSvg();
+    draw(fresh, elements);
+    const compare = (node, what) => {
+        assert.deepEqual([...node.children].map(shown), [...fresh.children].map(shown), what);
+        assert.deepEqual([...node.childNodes].map((child) => child.textContent), [...fresh.childNodes].map((child) => child.textContent), what);
+    };
+    // Over other content: a title that had words of its own, a readout
+    // where the grid goes, a text, a group.
+    const other = newSvg();
+    other.innerHTML = '<text class="title">Loading<tspan>…</tspan></text><rect class="plot"/><g class="readout" transform="translate(5 5)"><rect/></g><text>Loading</text><g><circle r="3"/></g>';
+    draw(other, elements);
+    compare(other, 'over other content');
+    // Over its readout, shown on pointing at an element, where the new
+    // drawing has more parts (its notes) than the one the readout was
+    // shown on.
+    const pointed = newSvg();
+    draw(pointed, flatsag(bowed(3, 10, 2)));
+    pointed.querySelector('g.elements circle').dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+    assert.equal(pointed.querySelectorAll('.readout').length, 1);
+    const noted = flatsag([...bowed(3, 10, 2), ['nan', 0], ['inf', 1]]);
+    draw(pointed, noted);
+    draw(fresh, noted);
+    compare(pointed, 'over its readout');
+    [svg, fresh, other, pointed].forEach((node) => node.remove());
+});

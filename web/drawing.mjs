@@ -144,13 +144,14 @@ function offsetText(value, step) {
     return String(Number(value.toPrecision(digits)));
 }
 
-// How many times 10 divides the integer k (k = 0 counts as most).
+// How many times 10 divides the integer k (k = 0 counts as most): a whole
+// number other than 0, k comes below 10 after 308 divisions at most.
 function tens(k) {
     if (k === 0) {
         return Infinity;
     }
     let count = 0;
-    while (k % 10 === 0 && count < 400) {
+    while (k % 10 === 0) {
         k /= 10;
         count += 1;
     }

@@ -1213,3 +1213,68 @@ test('a drawing drawn again as it was changes nothing in the page, and drawn ove
     compare(pointed, 'over its readout');
     [svg, fresh, other, pointed].forEach((node) => node.remove());
 });
+
+test('a drawing of nothing drawn is a drawing still: its frame and ticks around 0, and no number that is none', { skip }, () => {
+    for (const [program, elements] of [['flatsag', flatsag([['nan', 0]])], ['flatsag', flatsag([['inf', '-inf'], ['nan', 'nan']])], ['hangsag', hangsag([['nan', 3]])]]) {
+        const svg = newSvg();
+        draw(svg, elements, program);
+        for (const node of svg.querySelectorAll('*')) {
+            for (const attribute of node.getAttributeNames()) {
+                assert.ok(!/NaN|Infinity|undefined/.test(node.getAttribute(attribute)), `${node.localName} ${attribute}="${node.getAttribute(attribute)}"`);
+            }
+        }
+        const read = readDrawing(svg);
+        assert.ok(read.width === 614 && read.height > 0, svg.getAttribute('viewBox'));
+        assert.ok(read.across.length >= 2 && read.up.length >= 2, `${read.across.length} and ${read.up.length} ticks`);
+        assert.equal(svg.querySelectorAll('g.numbers text').length, 0);
+        assert.equal(svg.querySelector('polyline.line').getAttribute('points'), '');
+        assert.equal(svg.querySelector('circle.first-mark'), null);
+        svg.remove();
+    }
+});
+
+test('the title and notes fill their lines, and the plot starts as far below the last of them, however many', { skip }, () => {
+    const gaps = new Set();
+    for (const [width, elements] of [[1100, flatsag(bowed(5, 10, 2))], [250, flatsag(bowed(5, 10, 2))], [250, flatsag([...bowed(5, 10, 2), ['nan', 0]])], [360, flatsag([...bowed(5, 10, 2), ['nan', 0], ['inf', 1]])]]) {
+        const svg = newSvg();
+        draw(svg, elements, 'flatsag', width);
+        const title = [...svg.querySelectorAll('text.title tspan')].map((node) => node.textContent);
+        const notes = [...svg.querySelectorAll('text.warning')].map((node) => node.textContent);
+        // A line and the next one's first word would not fit in the
+        // figure's width at 8.6 px a character, less 8.
+        const room = (width - 8) / 8.6;
+        for (const lines of [title, notes]) {
+            lines.slice(0, -1).forEach((line, i) => {
+                const next = lines[i + 1].split(' ')[0];
+                assert.ok(line.length <= room && (line.length + 1 + next.length) > Math.max(12, Math.floor(room)), `${width} px: "${line}" could take "${next}"`);
+            });
+        }
+        const last = 20 + 17 * (title.length + notes.length - 1);
+        gaps.add(numberAttribute(svg.querySelector('rect.plot'), 'y') - last);
+        svg.remove();
+    }
+    // Below the baseline of the last, room for its descenders, and not
+    // for another line of 17 px.
+    assert.equal(gaps.size, 1, [...gaps].join(', '));
+    assert.ok([...gaps][0] >= 8 && [...gaps][0] < 17, [...gaps].join(', '));
+});
+
+test('the axis label up is no longer than the plot is high, and the tick labels up lie between it and the plot', { skip }, () => {
+    for (const [name, program, elements] of [...scales, ['a long label up', 'hangsag', hangsag([['0', '1234567.5'], ['200', '1234569.5']])]]) {
+        for (const width of [360, 614]) {
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const { box, upLabel } = readDrawing(svg);
+            const label = `${name} at ${width} px`;
+            // 8 px a character, about what the axes' 14 px text takes.
+            assert.ok(8 * upLabel.length <= box.y2 - box.y1, `${label}: "${upLabel}" in ${box.y2 - box.y1} px`);
+            const axisLabel = svg.querySelectorAll('text.axis-label')[1];
+            for (const tick of svg.querySelectorAll('.ticks text.up')) {
+                const right = numberAttribute(tick, 'x');
+                assert.ok(right - 7 * tick.textContent.length >= numberAttribute(axisLabel, 'x') + 8, `${label}: ${tick.textContent} at ${right} meets the label up`);
+                assert.ok(right < box.x1, label);
+            }
+            svg.remove();
+        }
+    }
+});

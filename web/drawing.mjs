@@ -34,14 +34,12 @@ const labelCharWidth = 8.6;
 const longTickLabel = 7;
 const largestDouble = Number.MAX_VALUE;
 
-function element(name, attributes = {}, text = null) {
+function element(name, attributes = {}, text = '') {
     const node = document.createElementNS(svgNamespace, name);
     for (const [key, value] of Object.entries(attributes)) {
         node.setAttribute(key, value);
     }
-    if (text !== null) {
-        node.textContent = text;
-    }
+    node.textContent = text;
     return node;
 }
 

@@ -446,6 +446,7 @@ test('the element pointed at or focused is described beside it, inside the drawi
             const readout = svg.querySelectorAll('.readout');
             assert.equal(readout.length, 1);
             assert.deepEqual(texts(readout[0].querySelectorAll('tspan')), programs.flatsag.describe(elements[i]).split(/: |, /));
+            assert.equal(readout[0].textContent, programs.flatsag.describe(elements[i]).split(/: |, /).join(''));
             const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout[0].getAttribute('transform')).slice(1).map(Number);
             const width = numberAttribute(readout[0].querySelector('rect'), 'width');
             const height = numberAttribute(readout[0].querySelector('rect'), 'height');

@@ -232,6 +232,17 @@ test('each element is a circle carrying its index, its printed coordinates and i
     // Element 0 again on top, at its point; the line through all of them.
     const mark = svg.querySelector('circle.first-mark');
     assert.deepEqual(['cx', 'cy'].map((key) => mark.getAttribute(key)), ['cx', 'cy'].map((key) => circles[0].getAttribute(key)));
+    // The mark and the numbers are no targets, for the pointer or for a
+    // screen reader: the elements are, each once; the numbers centred.
+    for (const node of [mark, svg.querySelector('g.numbers')]) {
+        assert.deepEqual([node.getAttribute('aria-hidden'), node.getAttribute('pointer-events')], ['true', 'none'], node.getAttribute('class'));
+    }
+    assert.deepEqual([...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('text-anchor')), ['middle', 'middle']);
+    // Elements 2 px apart are not drawn at one point.
+    draw(svg, flatsag([[0, 0], [0.04, 0], [5, 5]]));
+    assert.deepEqual([...svg.querySelectorAll('g.elements circle')].map((c) => c.getAttribute('aria-label')),
+        flatsag([[0, 0], [0.04, 0], [5, 5]]).map((e) => programs.flatsag.describe(e)));
+    draw(svg, elements);
     assert.equal(svg.lastElementChild.getAttribute('class'), 'numbers');
     const points = svg.querySelector('polyline.line').getAttribute('points').split(' ');
     assert.equal(points.length, 4);
@@ -445,6 +456,7 @@ test('the element pointed at or focused is described beside it, inside the drawi
             circles[i].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
             const readout = svg.querySelectorAll('.readout');
             assert.equal(readout.length, 1);
+            assert.deepEqual([readout[0].getAttribute('aria-hidden'), readout[0].getAttribute('pointer-events')], ['true', 'none']);
             assert.deepEqual(texts(readout[0].querySelectorAll('tspan')), programs.flatsag.describe(elements[i]).split(/: |, /));
             assert.equal(readout[0].textContent, programs.flatsag.describe(elements[i]).split(/: |, /).join(''));
             const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout[0].getAttribute('transform')).slice(1).map(Number);
@@ -494,8 +506,9 @@ const style = `:root { --text: #101010; --background: #fafafa; --first: #c00000;
 @media (prefers-color-scheme: dark) { :root { --text: #eeeeee; --background: #000000; } }
 #drawing { width: 100%; display: block; }
 #drawing .element { fill: var(--first); stroke: var(--text); cursor: pointer; outline: none; }
-#drawing .line { fill: none; stroke: var(--unknown); }
+#drawing .line { fill: none; stroke: var(--unknown); stroke-width: 2px; }
 #drawing .element:hover { fill: blue; }
+body #drawing .element { fill: blue; }
 #drawing .element:focus { fill: green; }
 #drawing .a, #drawing .b { fill: red; }
 #drawing .readout rect { fill: white; }
@@ -569,13 +582,14 @@ test('the drawing saved as SVG is the drawing drawn 720 px wide, in the light sc
         const ground = parsed.querySelector('rect');
         assert.deepEqual(['width', 'height', 'fill'].map((key) => ground.getAttribute(key)), [String(width), String(height + 22), '#fafafa']);
         assert.equal(parsed.querySelector('text.heading').textContent, heading);
-        // The style: the drawing's own rules, outside media rules and for
-        // no pointer or focus, their colours put in, sizes and cursors gone.
+        // The style: the drawing's own rules (those that start with it),
+        // outside media rules and for no pointer or focus, their colours
+        // put in, sizes and cursors gone (but a stroke's width kept).
         const rules = parsed.querySelector('style').textContent.split('\n');
         assert.deepEqual(rules, [
             'svg { ; }',
             'svg .element { fill: #c00000; stroke: #101010; }',
-            'svg .line { fill: none; stroke: var(--unknown); }',
+            'svg .line { fill: none; stroke: var(--unknown); stroke-width: 2px; }',
             'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
         ]);
         // What the page shows at that width, but the readout and the focus

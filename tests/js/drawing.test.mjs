@@ -238,7 +238,7 @@ test('each element is a circle carrying its index, its printed coordinates and i
         assert.deepEqual([node.getAttribute('aria-hidden'), node.getAttribute('pointer-events')], ['true', 'none'], node.getAttribute('class'));
     }
     assert.deepEqual([...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('text-anchor')), ['middle', 'middle']);
-    // Elements 2 px apart are not drawn at one point.
+    // Elements 4 px apart are not drawn at one point.
     draw(svg, flatsag([[0, 0], [0.04, 0], [5, 5]]));
     assert.deepEqual([...svg.querySelectorAll('g.elements circle')].map((c) => c.getAttribute('aria-label')),
         flatsag([[0, 0], [0.04, 0], [5, 5]]).map((e) => programs.flatsag.describe(e)));

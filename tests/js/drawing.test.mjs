@@ -1293,3 +1293,28 @@ test('the axis label up is no longer than the plot is high, and the tick labels 
         }
     }
 });
+
+test('where not even every 10th element can be numbered, only the ends are, where they fit', { skip }, () => {
+    // 64 elements in two columns 0.05 m apart, at a phone's width: a wall
+    // of elements on either side of the line, and none numbered between
+    // the ends. A spiral out from element 0: the last, on the outside, has
+    // room; element 0, in the middle, has none.
+    const zigzag = flatsag(Array.from({ length: 64 }, (_, i) => [i % 2 ? 0 : 1, i * 0.05]));
+    const spiral = flatsag(Array.from({ length: 64 }, (_, i) => [Math.cos(i) * i, Math.sin(i) * i]));
+    for (const [name, elements, width, expected] of [['two columns', zigzag, 360, null], ['a spiral', spiral, 360, ['63']], ['a spiral', spiral, 614, ['63']]]) {
+        const svg = newSvg();
+        draw(svg, elements, 'flatsag', width);
+        const labels = [...svg.querySelectorAll('g.numbers text')];
+        const numbers = labels.map((node) => node.textContent);
+        assert.ok(numbers.every((n) => n === '0' || n === '63'), `${name} at ${width} px: ${numbers}`);
+        assert.equal(new Set(numbers).size, numbers.length);
+        if (expected !== null) {
+            assert.deepEqual(numbers, expected, `${name} at ${width} px`);
+        }
+        const circles = [...svg.querySelectorAll('g.elements circle')].map((c) => [numberAttribute(c, 'cx'), numberAttribute(c, 'cy')]);
+        for (const label of labels) {
+            circles.forEach(([x, y], i) => assert.ok(!overlap(textBox(label), { x1: x - 3, x2: x + 3, y1: y - 3, y2: y + 3 }), `${name}: ${label.textContent} over element ${i}`));
+        }
+        svg.remove();
+    }
+});

@@ -1318,3 +1318,40 @@ test('where not even every 10th element can be numbered, only the ends are, wher
         svg.remove();
     }
 });
+
+test('the readout stands level with its element, 12 px to its right, or where that leaves the drawing, to its left', { skip }, () => {
+    // Text measured as a browser would, about: 7.5 pixels a character, a
+    // line 16 high; the box 6 px wider on each side, 4 px taller.
+    const proto = Object.getPrototypeOf(document.createElementNS(svgNamespace, 'text'));
+    mock.method(proto, 'getBBox', function measured() {
+        const lines = [...this.children].map((span) => span.textContent.length);
+        return { x: 0, y: -12, width: 7.5 * Math.max(0, ...lines), height: 16 * lines.length };
+    });
+    // Positions as the drawing writes them, to a hundredth of a pixel.
+    const px = (value) => Math.round(value * 100) / 100;
+    // Two elements 100 m apart across, x growing to the left: element 0 at
+    // the right edge, element 1 at the left.
+    const elements = flatsag([[0, 0], [100, 0]]);
+    const svg = newSvg();
+    draw(svg, elements);
+    const circles = [...svg.querySelectorAll('g.elements circle')];
+    const shownAt = (i) => {
+        circles[i].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+        const readout = svg.querySelector('.readout');
+        const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout.getAttribute('transform')).slice(1).map(Number);
+        const lines = programs.flatsag.describe(elements[i]).split(/: |, /);
+        const w = 7.5 * Math.max(...lines.map((line) => line.length)) + 12;
+        const h = 16 * lines.length + 8;
+        assert.deepEqual(['width', 'height'].map((key) => numberAttribute(readout.querySelector('rect'), key)), [w, h]);
+        // The text 6 px in from the box's left edge, its top 4 px below the
+        // box's top.
+        assert.equal(readout.querySelector('text').getAttribute('transform'), 'translate(6 16)');
+        const [cx, cy] = ['cx', 'cy'].map((key) => numberAttribute(circles[i], key));
+        return { x, y, w, h, cx, cy };
+    };
+    const left = shownAt(1);
+    assert.deepEqual([left.x, left.y], [px(left.cx + 12), px(left.cy - left.h / 2)]);
+    const right = shownAt(0);
+    assert.deepEqual([right.x, right.y], [px(right.cx - 12 - right.w), px(right.cy - right.h / 2)]);
+    svg.remove();
+});

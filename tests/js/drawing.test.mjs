@@ -15,6 +15,10 @@ import { noHappyDom } from './fixtures.mjs';
 import { installDom } from './dom.mjs';
 
 const skip = noHappyDom;
+afterEach(() => {
+    mock.restoreAll();
+    mock.timers.reset();
+});
 let drawing;
 before(async () => {
     if (!skip) {
@@ -221,12 +225,24 @@ test('each element is a circle carrying its index, its printed coordinates and i
         }
         assert.equal(circle.getAttribute('aria-label'), description);
         assert.equal(circle.querySelector('title').textContent, description);
-        assert.equal(circle.getAttribute('tabindex'), '0');
+        // One Tab stop for the drawing: element 0's.
+        assert.equal(circle.getAttribute('tabindex'), i === 0 ? '0' : '-1');
         assert.equal(circle.getAttribute('role'), 'img');
     });
     // Element 0 again on top, at its point; the line through all of them.
     const mark = svg.querySelector('circle.first-mark');
     assert.deepEqual(['cx', 'cy'].map((key) => mark.getAttribute(key)), ['cx', 'cy'].map((key) => circles[0].getAttribute(key)));
+    // The mark and the numbers are no targets, for the pointer or for a
+    // screen reader: the elements are, each once; the numbers centred.
+    for (const node of [mark, svg.querySelector('g.numbers')]) {
+        assert.deepEqual([node.getAttribute('aria-hidden'), node.getAttribute('pointer-events')], ['true', 'none'], node.getAttribute('class'));
+    }
+    assert.deepEqual([...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('text-anchor')), ['middle', 'middle']);
+    // Elements 4 px apart are not drawn at one point.
+    draw(svg, flatsag([[0, 0], [0.04, 0], [5, 5]]));
+    assert.deepEqual([...svg.querySelectorAll('g.elements circle')].map((c) => c.getAttribute('aria-label')),
+        flatsag([[0, 0], [0.04, 0], [5, 5]]).map((e) => programs.flatsag.describe(e)));
+    draw(svg, elements);
     assert.equal(svg.lastElementChild.getAttribute('class'), 'numbers');
     const points = svg.querySelector('polyline.line').getAttribute('points').split(' ');
     assert.equal(points.length, 4);
@@ -264,8 +280,10 @@ test('elements whose coordinates are no finite number are kept, hidden, and the 
         elements.forEach((element, i) => {
             const hidden = !Number.isFinite(Number(element.printed.x)) || !Number.isFinite(Number(element.printed.y));
             assert.equal(circles[i].getAttribute('visibility'), hidden ? 'hidden' : null);
-            assert.equal(circles[i].getAttribute('tabindex'), hidden ? '-1' : '0');
         });
+        // The drawing's one Tab stop is on the first element drawn, if any.
+        const first = circles.findIndex((circle) => circle.getAttribute('visibility') === null);
+        assert.deepEqual(circles.map((circle) => circle.getAttribute('tabindex')), circles.map((c, i) => (i === first ? '0' : '-1')));
     }
 });
 
@@ -355,6 +373,72 @@ test('the drawing takes the width it is given, or the one it has, or 614 pixels'
     assert.equal(readDrawing(svg).width, 614);
 });
 
+// The drawing is one stop of Tab: the element that has it is the one whose
+// tabindex is 0; every other has -1.
+const tabStops = (svg) => [...svg.querySelectorAll('g.elements circle')].filter((c) => c.getAttribute('tabindex') === '0')
+    .map((c) => Number(c.dataset.index));
+
+test('the drawing is one Tab stop, and the arrow keys, Home and End step from element to element drawn', { skip }, () => {
+    try {
+        const svg = newSvg();
+        // Element 2 is not drawn, and is stepped over.
+        const elements = flatsag([[0, 0], [1, 1], ['nan', 2], [3, 3], [4, 4], [5, 5]]);
+        draw(svg, elements);
+        const circles = [...svg.querySelectorAll('g.elements circle')];
+        assert.deepEqual(tabStops(svg), [0]);
+        circles[0].focus();
+        // Each key from the element focused, and where the focus goes: the next
+        // element drawn (right, down), the one before (left, up), the first
+        // (Home) or the last (End), and no further than either end.
+        const steps = [
+            ['ArrowRight', 1], ['ArrowRight', 3], ['ArrowDown', 4], ['ArrowLeft', 3], ['ArrowUp', 1], ['ArrowUp', 0],
+            ['ArrowLeft', 0], ['ArrowUp', 0], ['End', 5], ['ArrowRight', 5], ['ArrowDown', 5], ['Home', 0], ['End', 5],
+        ];
+        for (const [key, to] of steps) {
+            const from = Number(document.activeElement.dataset.index);
+            const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+            document.activeElement.dispatchEvent(event);
+            assert.equal(document.activeElement, circles[to], `${key} from ${from}`);
+            assert.equal(event.defaultPrevented, true, `${key} from ${from}: the page is not scrolled`);
+            assert.deepEqual(tabStops(svg), [to], `${key} from ${from}`);
+            // The readout follows the focus.
+            assert.equal(svg.querySelectorAll('.readout').length, 1);
+            assert.equal(svg.querySelector('.readout tspan').textContent, programs.flatsag.describe(elements[to]).split(': ')[0]);
+        }
+        // With a modifier, or another key, or from no element, the keys are
+        // left to the browser.
+        circles[3].focus();
+        const left = [
+            [circles[3], { key: 'ArrowRight', altKey: true }], [circles[3], { key: 'ArrowLeft', ctrlKey: true }],
+            [circles[3], { key: 'End', metaKey: true }], [circles[3], { key: 'Tab' }], [circles[3], { key: 'a' }],
+            [svg.querySelector('rect.plot'), { key: 'ArrowRight' }], [svg.querySelector('rect.plot'), { key: 'Home' }],
+        ];
+        for (const [target, init] of left) {
+            const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+            target.dispatchEvent(event);
+            assert.equal(document.activeElement, circles[3], JSON.stringify(init));
+            assert.equal(event.defaultPrevented, false, JSON.stringify(init));
+        }
+        assert.deepEqual(tabStops(svg), [3]);
+        circles[3].blur();
+        // Drawn again, the stop stays on its element while it is drawn; where
+        // it is not, it goes to the first element drawn.
+        draw(svg, flatsag(bowed(6, 10, 2)));
+        assert.deepEqual(tabStops(svg), [3]);
+        draw(svg, flatsag([[0, 0], [1, 1], [2, 2], ['nan', 3], [4, 4]]));
+        assert.deepEqual(tabStops(svg), [0]);
+        svg.querySelectorAll('g.elements circle')[4].focus();
+        assert.deepEqual(tabStops(svg), [4]);
+        draw(svg, flatsag([['nan', 0], [1, 1], [2, 2]]));
+        assert.deepEqual(tabStops(svg), [1]);
+        // Pointing at an element does not move the stop.
+        svg.querySelectorAll('g.elements circle')[2].dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+        assert.deepEqual(tabStops(svg), [1]);
+    } finally {
+        document.activeElement?.blur?.();
+    }
+});
+
 test('the element pointed at or focused is described beside it, inside the drawing, and the focused one is given back', { skip }, () => {
     // Text measured as a browser would, about: 7.5 pixels a character, a
     // line 16 high.
@@ -372,7 +456,9 @@ test('the element pointed at or focused is described beside it, inside the drawi
             circles[i].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
             const readout = svg.querySelectorAll('.readout');
             assert.equal(readout.length, 1);
+            assert.deepEqual([readout[0].getAttribute('aria-hidden'), readout[0].getAttribute('pointer-events')], ['true', 'none']);
             assert.deepEqual(texts(readout[0].querySelectorAll('tspan')), programs.flatsag.describe(elements[i]).split(/: |, /));
+            assert.equal(readout[0].textContent, programs.flatsag.describe(elements[i]).split(/: |, /).join(''));
             const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout[0].getAttribute('transform')).slice(1).map(Number);
             const width = numberAttribute(readout[0].querySelector('rect'), 'width');
             const height = numberAttribute(readout[0].querySelector('rect'), 'height');
@@ -420,59 +506,21 @@ const style = `:root { --text: #101010; --background: #fafafa; --first: #c00000;
 @media (prefers-color-scheme: dark) { :root { --text: #eeeeee; --background: #000000; } }
 #drawing { width: 100%; display: block; }
 #drawing .element { fill: var(--first); stroke: var(--text); cursor: pointer; outline: none; }
-#drawing .line { fill: none; stroke: var(--unknown); }
+#drawing .line { fill: none; stroke: var(--unknown); stroke-width: 2px; }
 #drawing .element:hover { fill: blue; }
+body #drawing .element { fill: blue; }
 #drawing .element:focus { fill: green; }
 #drawing .a, #drawing .b { fill: red; }
 #drawing .readout rect { fill: white; }
 #drawing-note { color: red; }
 main p { color: gray; }`;
 
-test('the drawing saved as SVG is the drawing, in the light scheme, under its heading', { skip }, () => {
-    const sheet = document.createElement('style');
-    sheet.textContent = style;
-    document.head.append(sheet);
-    try {
-        const svg = newSvg();
-        draw(svg, flatsag(bowed(4, 10, 2)));
-        svg.querySelector('circle').dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
-        const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
-        const saved = drawing.drawingAsSvg(svg, 'flatsag 4 0 50 10 0 2 & <more>');
-        assert.deepEqual([saved.width, saved.height], [width, height + 22]);
-        assert.ok(saved.text.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '));
-        assert.ok(saved.text.endsWith('</svg>\n'));
-        const parsed = new DOMParser().parseFromString(saved.text, 'image/svg+xml').documentElement;
-        assert.equal(parsed.getAttribute('viewBox'), `0 0 ${width} ${height + 22}`);
-        assert.deepEqual([parsed.getAttribute('width'), parsed.getAttribute('height')], [String(width), String(height + 22)]);
-        assert.equal(parsed.querySelector('rect').getAttribute('fill'), '#fafafa');
-        assert.equal(parsed.querySelector('text.heading').textContent, 'flatsag 4 0 50 10 0 2 & <more>');
-        // The style: the drawing's own rules, outside media rules and for
-        // no pointer or focus, their colours put in, sizes and cursors gone.
-        const rules = parsed.querySelector('style').textContent.split('\n');
-        assert.deepEqual(rules, [
-            'svg { ; }',
-            'svg .element { fill: #c00000; stroke: #101010; }',
-            'svg .line { fill: none; stroke: var(--unknown); }',
-            'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
-        ]);
-        // What the page shows, but the readout and the focus order.
-        const content = parsed.querySelector('g[transform="translate(0 22)"]');
-        assert.equal(content.querySelectorAll('circle.element').length, 4);
-        assert.equal(content.querySelector('.readout'), null);
-        assert.equal(content.querySelector('[tabindex]'), null);
-        assert.equal(svg.querySelector('[tabindex]') !== null, true);
-        assert.equal(content.querySelector('g.numbers').textContent, svg.querySelector('g.numbers').textContent);
-    } finally {
-        sheet.remove();
-    }
-});
-
-afterEach(() => {
-    mock.restoreAll();
-    mock.timers.reset();
-});
-
-test('the drawing is saved as stem.svg, or as stem.png at twice its size, and nothing is saved of no drawing', { skip }, async () => {
+// The files the drawing is saved as, caught where the page would download
+// them: each with its Blob and the link clicked (its href, its file name,
+// and whether it was in the page); and the URLs let go of, on timers of
+// the test's own, so that none keeps the test waiting.
+function catchSaves() {
+    mock.timers.enable({ apis: ['setTimeout'] });
     const saved = [];
     const revoked = [];
     mock.method(URL, 'createObjectURL', (blob) => {
@@ -486,27 +534,115 @@ test('the drawing is saved as stem.svg, or as stem.png at twice its size, and no
         event.preventDefault();
     };
     document.addEventListener('click', clicked, true);
-    mock.timers.enable({ apis: ['setTimeout'] });
+    return { saved, revoked, stop: () => document.removeEventListener('click', clicked, true) };
+}
+
+// What a node shows, but the focus order, which a saved drawing has not.
+const shownUnfocusable = (node) => {
+    const { name, attributes: { tabindex, ...attributes }, content } = shown(node);
+    return { name, attributes, content: Array.isArray(content) ? [...node.children].map(shownUnfocusable) : content };
+};
+
+// A saved drawing is drawn again 720 px wide, the width of a report's page,
+// whatever the width the page shows it at: it is the drawing a page 720 px
+// wide shows, less its readout and its focus order, under a band 22 px high
+// that names the run.
+const savedWidth = 720;
+const savedElements = flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }));
+
+test('the drawing saved as SVG is the drawing drawn 720 px wide, in the light scheme, under its heading, whatever the window', { skip }, async () => {
+    const sheet = document.createElement('style');
+    sheet.textContent = style;
+    document.head.append(sheet);
+    const { saved, stop } = catchSaves();
+    try {
+        const reference = newSvg();
+        draw(reference, savedElements, 'flatsag', savedWidth);
+        const [, , width, height] = reference.getAttribute('viewBox').split(' ').map(Number);
+        assert.equal(width, savedWidth);
+        const heading = 'flatsag 27 0 50 7.89125 0.6 15 & <more>';
+        const files = [];
+        for (const shownWidth of [360, 614, 1100]) {
+            const svg = newSvg();
+            draw(svg, savedElements, 'flatsag', shownWidth);
+            // An element focused, with its readout, on the page.
+            svg.querySelectorAll('g.elements circle')[3].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+            assert.equal(svg.querySelectorAll('.readout').length, 1);
+            await drawing.saveDrawing(svg, 'svg', 'flatsag-27', heading);
+            files.push(await saved.at(-1).blob.text());
+            svg.remove();
+        }
+        assert.equal(new Set(files).size, 1, 'the same file from every width');
+        const [text] = files;
+        assert.ok(text.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg '));
+        assert.ok(text.endsWith('</svg>\n'));
+        const parsed = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+        assert.equal(parsed.getAttribute('viewBox'), `0 0 ${width} ${height + 22}`);
+        assert.deepEqual([parsed.getAttribute('width'), parsed.getAttribute('height')], [String(width), String(height + 22)]);
+        const ground = parsed.querySelector('rect');
+        assert.deepEqual(['width', 'height', 'fill'].map((key) => ground.getAttribute(key)), [String(width), String(height + 22), '#fafafa']);
+        assert.equal(parsed.querySelector('text.heading').textContent, heading);
+        // The style: the drawing's own rules (those that start with it),
+        // outside media rules and for no pointer or focus, their colours
+        // put in, sizes and cursors gone (but a stroke's width kept).
+        const rules = parsed.querySelector('style').textContent.split('\n');
+        assert.deepEqual(rules, [
+            'svg { ; }',
+            'svg .element { fill: #c00000; stroke: #101010; }',
+            'svg .line { fill: none; stroke: var(--unknown); stroke-width: 2px; }',
+            'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
+        ]);
+        // What the page shows at that width, but the readout and the focus
+        // order.
+        const content = parsed.querySelector('g[transform="translate(0 22)"]');
+        assert.deepEqual([...content.children].map(shownUnfocusable), [...reference.children].map(shownUnfocusable));
+        assert.equal(content.querySelector('[tabindex]'), null);
+        assert.ok(reference.querySelector('[tabindex]') !== null);
+    } finally {
+        stop();
+        sheet.remove();
+    }
+});
+
+test('the saved drawing\'s ground is white where the page sets no colours', { skip }, async () => {
+    const { saved, stop } = catchSaves();
+    try {
+        const svg = newSvg();
+        draw(svg, flatsag(bowed(4, 10, 2)));
+        await drawing.saveDrawing(svg, 'svg', 'flatsag-4', 'flatsag 4');
+        const parsed = new DOMParser().parseFromString(await saved[0].blob.text(), 'image/svg+xml').documentElement;
+        assert.equal(parsed.querySelector('rect').getAttribute('fill'), '#ffffff');
+    } finally {
+        stop();
+    }
+});
+
+test('the drawing is saved as stem.svg, or as stem.png at twice the saved size, and nothing is saved of no drawing', { skip }, async () => {
+    const { saved, revoked, stop } = catchSaves();
     try {
         const svg = newSvg();
         await drawing.saveDrawing(svg, 'svg', 'empty', 'nothing');
+        await drawing.saveDrawing(svg, 'png', 'empty', 'nothing');
         assert.equal(saved.length, 0);
-        draw(svg, flatsag(bowed(4, 10, 2)));
-        await drawing.saveDrawing(svg, 'svg', 'flatsag-4-0-50-10-0-2', 'flatsag 4 0 50 10 0 2');
+        draw(svg, savedElements);
+        await drawing.saveDrawing(svg, 'svg', 'flatsag-27', 'flatsag 27');
         assert.equal(saved.length, 1);
-        assert.deepEqual(saved[0].link, { href: 'blob:saved-1', download: 'flatsag-4-0-50-10-0-2.svg', inPage: true });
+        assert.deepEqual(saved[0].link, { href: 'blob:saved-1', download: 'flatsag-27.svg', inPage: true });
         assert.equal(saved[0].blob.type, 'image/svg+xml');
-        assert.equal(await saved[0].blob.text(), drawing.drawingAsSvg(svg, 'flatsag 4 0 50 10 0 2').text);
+        const text = await saved[0].blob.text();
         assert.equal(document.querySelector('a[download]'), null);
         // The URL is let go of after a minute.
         mock.timers.tick(59999);
         assert.deepEqual(revoked, []);
         mock.timers.tick(1);
         assert.deepEqual(revoked, ['blob:saved-1']);
+        // The saved size, as the drawing 720 px wide has it.
+        const reference = newSvg();
+        draw(reference, savedElements, 'flatsag', savedWidth);
+        const [, , width, height] = reference.getAttribute('viewBox').split(' ').map(Number);
 
         // The PNG: the SVG decoded as an image, drawn onto a canvas at
-        // twice the drawing's size, or at twice the size it is shown at.
-        const { width, height } = drawing.drawingAsSvg(svg, 'x');
+        // twice the saved size, whatever the size the page shows it at.
         const images = [];
         const canvases = [];
         const RealImage = globalThis.Image;
@@ -536,24 +672,34 @@ test('the drawing is saved as stem.svg, or as stem.png at twice its size, and no
             return canvas;
         });
         try {
-            for (const [shownWidth, factor] of [[0, 2], [width, 2], [width * 1.5, 3]]) {
+            for (const shownWidth of [0, 360, savedWidth * 1.5]) {
                 svg.getBoundingClientRect = () => ({ width: shownWidth, height: 0 });
+                draw(svg, savedElements, 'flatsag', shownWidth);
                 const before = saved.length;
-                await drawing.saveDrawing(svg, 'png', 'flatsag-4', 'flatsag 4');
+                await drawing.saveDrawing(svg, 'png', 'flatsag-27', 'flatsag 27');
                 const image = images.at(-1);
                 const canvas = canvases.at(-1);
-                assert.equal(image.decoded, `data:image/svg+xml;charset=utf-8,${encodeURIComponent(drawing.drawingAsSvg(svg, 'flatsag 4').text)}`);
-                assert.deepEqual([canvas.width, canvas.height], [Math.ceil(width * factor), Math.ceil(height * factor)]);
-                assert.deepEqual(canvas.calls, [['scale', '2d', factor, factor], ['drawImage', image, 0, 0, width, height]]);
+                assert.equal(image.decoded, `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`);
+                assert.deepEqual([canvas.width, canvas.height], [2 * width, Math.ceil(2 * (height + 22))]);
+                assert.deepEqual(canvas.calls, [['scale', '2d', 2, 2], ['drawImage', image, 0, 0, width, height + 22]]);
                 assert.equal(saved.length, before + 1);
                 assert.equal(saved.at(-1).blob.type, 'image/png');
-                assert.equal(saved.at(-1).link.download, 'flatsag-4.png');
+                assert.equal(await saved.at(-1).blob.text(), 'png');
+                assert.deepEqual(saved.at(-1).link, { href: `blob:saved-${saved.length}`, download: 'flatsag-27.png', inPage: true });
             }
         } finally {
             globalThis.Image = RealImage;
         }
+        // After a refusal the page empties the drawing and takes its
+        // viewBox away: nothing is saved of it.
+        svg.replaceChildren();
+        svg.removeAttribute('viewBox');
+        const before = saved.length;
+        await drawing.saveDrawing(svg, 'svg', 'refused', 'refused');
+        await drawing.saveDrawing(svg, 'png', 'refused', 'refused');
+        assert.equal(saved.length, before);
     } finally {
-        document.removeEventListener('click', clicked, true);
+        stop();
     }
 });
 
@@ -613,6 +759,80 @@ test('the numbers stand beside their elements, inside the plot, clear of one ano
         ['number first', 'number last', 'number', 'number', 'number', 'number', 'number']);
 });
 
+// A round step: 1, 2 or 5 times a power of ten.
+const isRound = (step) => {
+    const mantissa = step / 10 ** Math.floor(Math.log10(step) + 1e-12);
+    return [1, 2, 5, 10].some((m) => Math.abs(mantissa - m) <= 1e-9 * m);
+};
+const isMultiple = (value, step) => {
+    const q = value / step;
+    return Math.abs(q - Math.round(q)) <= 1e-6 * Math.max(1, Math.abs(q));
+};
+
+test('elements not drawn are not numbered; the others are, every 5th where there is room, each once', { skip }, () => {
+    const line = (count, hidden = []) => flatsag(bowed(count, 7.89125, 15, { angle: 0.6 }).map((point, i) => (hidden.includes(i) ? ['nan', point[1]] : point)));
+    // Worked out from the rule: element 0 and the last, where drawn, then
+    // every 5th between them that is drawn; the last once, though a 5th.
+    const cases = [
+        ['27 elements', line(27), ['0', '26', '5', '10', '15', '20', '25'], ['number first', 'number last']],
+        ['27, the 10th and the last not drawn', line(27, [10, 26]), ['0', '5', '15', '20', '25'], ['number first']],
+        ['27, element 0 not drawn', line(27, [0]), ['26', '5', '10', '15', '20', '25'], ['number last']],
+        ['11 elements, the last a 5th', line(11), ['0', '10', '5'], ['number first', 'number last']],
+        ['6 elements', line(6), ['0', '5'], ['number first', 'number last']],
+        ['2 elements', line(2), ['0', '1'], ['number first', 'number last']],
+        ['one element', line(1), ['0'], ['number first']],
+    ];
+    for (const [name, elements, numbers, ends] of cases) {
+        const svg = newSvg();
+        draw(svg, elements);
+        assert.deepEqual(readDrawing(svg).numbers, numbers, name);
+        const classes = [...svg.querySelectorAll('g.numbers text')].map((node) => node.getAttribute('class'));
+        assert.deepEqual(classes, [...ends, ...Array(numbers.length - ends.length).fill('number')], name);
+        svg.remove();
+    }
+});
+
+test('the ticks are round, one step apart on both axes, at least 44 px apart, and every one in the plot is drawn', { skip }, () => {
+    for (const [name, program, elements] of scales) {
+        for (const width of [360, 614, 1100]) {
+            if (name === 'the largest doubles' && width === 360) {
+                continue;
+            }
+            const label = `${name} at ${width} px`;
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = readDrawing(svg);
+            const steps = [];
+            for (const [axis, ticks, low, high, labelText] of [['across', read.across, read.box.x1, read.box.x2, read.acrossLabel], ['up', read.up, read.box.y1, read.box.y2, read.upLabel]]) {
+                const { scale } = axisScale(ticks, `${label}, ${axis}`);
+                // The step, from the labels, which are relative to one
+                // offset where the axis label names one.
+                const offset = axisOffset(labelText);
+                const step = Number(ticks[1].label) - Number(ticks[0].label);
+                steps.push(step);
+                assert.ok(step > 0 && isRound(step), `${label}, ${axis}: the step ${step}`);
+                ticks.slice(1).forEach((tick, i) => assert.ok(Math.abs(Number(tick.label) - Number(ticks[i].label) - step) <= 1e-9 * step,
+                    `${label}, ${axis}: ${ticks[i].label} to ${tick.label}`));
+                for (const tick of ticks) {
+                    assert.ok(isMultiple(Number(tick.label), step) && isMultiple(offset, step), `${label}, ${axis}: ${tick.label} with ${offset}`);
+                }
+                assert.ok(Math.abs(scale * step) >= 44 - near, `${label}, ${axis}: ticks ${Math.abs(scale * step)} px apart`);
+                // One step before the first, and after the last, lies
+                // outside the plot (or beyond the doubles).
+                for (const [tick, beyond] of [[ticks[0], -step], [ticks.at(-1), step]]) {
+                    if (Math.abs(tick.value + beyond) > Number.MAX_VALUE) {
+                        continue;
+                    }
+                    const at = tick.at + scale * beyond;
+                    assert.ok(at < low + 0.01 || at > high - 0.01, `${label}, ${axis}: no tick at ${at}, inside ${low}..${high}`);
+                }
+            }
+            assert.ok(Math.abs(steps[0] - steps[1]) <= 1e-9 * steps[0], `${label}: steps ${steps}`);
+            svg.remove();
+        }
+    }
+});
+
 test('the tick labels across do not meet, and read alike along an axis', { skip }, () => {
     for (const [name, program, elements] of scales) {
         for (const width of [360, 614]) {
@@ -664,4 +884,474 @@ test('the title, the notes and the axis label run on over lines that fit the dra
     draw(svg, flatsag([['1234567.5', 0], ['1234569.5', '1.5']]), 'flatsag', 1100);
     assert.equal(acrossParts().length, 1);
     assert.equal(lines('text.title tspan').length, 1);
+});
+
+test('the readout covers neither its element nor another element\'s number, where there is room for it', { skip }, () => {
+    // Text measured as a browser would, about: 7.5 pixels a character, a
+    // line 16 high.
+    const proto = Object.getPrototypeOf(document.createElementNS(svgNamespace, 'text'));
+    mock.method(proto, 'getBBox', function measured() {
+        const lines = [...this.children].map((span) => span.textContent.length);
+        return { x: 0, y: -12, width: 7.5 * Math.max(0, ...lines), height: 16 * lines.length };
+    });
+    // Where elements lie close together, there may be no room clear of
+    // the numbers: the readout then still keeps off its element.
+    const cases = [
+        ['the usage example', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 })), true],
+        ['a bow the other way', flatsag(bowed(27, 7.89125, -15)), true],
+        ['a ring of elements', flatsag(Array.from({ length: 12 }, (_, i) => [10 * Math.cos(i / 2), 10 * Math.sin(i / 2)])), true],
+        ['64 elements close together', flatsag(bowed(64, 0.5, 3)), false],
+        ['a straight line', flatsag(bowed(21, 1, 0)), true],
+        // A readout as wide as the drawing, which only above or below its
+        // element keeps off it.
+        ['a description wider than the drawing', flatsag([[0, 0], ['9'.repeat(309), '9'.repeat(309)], [0, '9'.repeat(309)]]), false],
+    ];
+    for (const [name, elements, room] of cases) {
+        for (const width of [360, 614]) {
+            const svg = newSvg();
+            draw(svg, elements, 'flatsag', width);
+            const numbers = [...svg.querySelectorAll('g.numbers text')].map((node) => ({
+                text: node.textContent, box: textBox(node), indices: node.textContent.split(', ').map(Number),
+            }));
+            const circles = [...svg.querySelectorAll('g.elements circle')];
+            circles.forEach((circle, i) => {
+                circle.dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+                const readout = svg.querySelector('.readout');
+                const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout.getAttribute('transform')).slice(1).map(Number);
+                const rect = readout.querySelector('rect');
+                const box = { x1: x, y1: y, x2: x + numberAttribute(rect, 'width'), y2: y + numberAttribute(rect, 'height') };
+                const [cx, cy] = ['cx', 'cy'].map((key) => numberAttribute(circle, key));
+                assert.ok(!overlap(box, { x1: cx - 7, y1: cy - 7, x2: cx + 7, y2: cy + 7 }), `${name} at ${width} px: the readout of ${i} over it`);
+                for (const number of numbers.filter((n) => room && !n.indices.includes(i))) {
+                    assert.ok(!overlap(box, number.box), `${name} at ${width} px: the readout of ${i} over the number ${number.text}`);
+                }
+                circle.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+            });
+            svg.remove();
+        }
+    }
+});
+
+test('the plot is between half as tall and 1.6 times as tall as wide (on a phone, no taller than wide), and the elements fill it on one axis, centred', { skip }, () => {
+    // The data's extent shown with 8 % of it to spare on each side on the
+    // axis that limits the scale, 1 / 1.16 of the plot; centred on both.
+    const tall = ['a tall array', 'flatsag', flatsag(bowed(21, 10, 1))];
+    const wide = ['a wide array', 'flatsag', flatsag(bowed(21, 10, 1, { angle: Math.PI / 2 }))];
+    const cases = [...scales.filter(([name]) => !['the largest doubles', 'one element', 'two elements at one point'].includes(name)), tall, wide];
+    for (const [name, program, elements] of cases) {
+        for (const width of [360, 420, 614, 1100]) {
+            const label = `${name} at ${width} px`;
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const { box, width: figureWidth } = readDrawing(svg);
+            const [plotWidth, plotHeight] = [box.x2 - box.x1, box.y2 - box.y1];
+            assert.ok(figureWidth <= width, `${label}: ${figureWidth} px wide`);
+            const ratio = plotHeight / plotWidth;
+            assert.ok(ratio >= 0.5 - 1e-4 && ratio <= (width < 600 ? 1 : 1.6) + 1e-4, `${label}: ${plotWidth} by ${plotHeight}`);
+            assert.ok(plotHeight <= 640, `${label}: ${plotHeight} px high`);
+            const points = [...svg.querySelectorAll('g.elements circle[cx]')].map((c) => [numberAttribute(c, 'cx'), numberAttribute(c, 'cy')]);
+            const xs = points.map(([x]) => x);
+            const ys = points.map(([, y]) => y);
+            const [spanX, spanY] = [Math.max(...xs) - Math.min(...xs), Math.max(...ys) - Math.min(...ys)];
+            assert.ok(Math.abs(Math.max(spanX / plotWidth, spanY / plotHeight) - 1 / 1.16) <= 1e-3, `${label}: ${spanX} by ${spanY} in ${plotWidth} by ${plotHeight}`);
+            assert.ok(Math.abs((Math.max(...xs) + Math.min(...xs)) / 2 - (box.x1 + box.x2) / 2) <= 0.05, `${label}: not centred across`);
+            assert.ok(Math.abs((Math.max(...ys) + Math.min(...ys)) / 2 - (box.y1 + box.y2) / 2) <= 0.05, `${label}: not centred up`);
+            svg.remove();
+        }
+    }
+    // A tall array takes the height it may: 1.6 times the width, or on a
+    // phone (a figure narrower than 600 px) the width, but 640 px at most;
+    // a wide one, half the width.
+    const phone = (w) => w;
+    const wider = (w) => Math.min(640, 1.6 * w);
+    for (const [width, expected] of [[360, phone], [599, phone], [600, wider], [614, wider], [1100, wider]]) {
+        const svg = newSvg();
+        draw(svg, tall[2], 'flatsag', width);
+        const { box } = readDrawing(svg);
+        assert.ok(Math.abs(box.y2 - box.y1 - expected(box.x2 - box.x1)) <= 0.01, `a tall array at ${width} px: ${box.x2 - box.x1} by ${box.y2 - box.y1}`);
+        draw(svg, wide[2], 'flatsag', width);
+        const { box: wideBox } = readDrawing(svg);
+        assert.ok(Math.abs(wideBox.y2 - wideBox.y1 - (wideBox.x2 - wideBox.x1) / 2) <= 0.01, `a wide array at ${width} px`);
+        svg.remove();
+    }
+});
+
+test('the texts of the axes stand where they name: tick labels at their grid lines outside the plot, the axes\' labels at the plot\'s middles, the title and notes above it', { skip }, () => {
+    const cases = [
+        ['the usage example and an element not drawn', 'flatsag', flatsag([...bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }), ['nan', 0]]), 614],
+        ['a hanging array, a note, a narrow figure', 'hangsag', hangsag([[0, -2], ...bowed(20, 5.62475, 10, { y0: 100 }).slice(1)]), 250],
+        ['a large offset, the axis label on two lines', 'flatsag', flatsag([['1234567.5', 0], ['1234569.5', '1.5'], ['nan', 0]]), 250],
+    ];
+    for (const [name, program, elements, width] of cases) {
+        const svg = newSvg();
+        draw(svg, elements, program, width);
+        const { box, height } = readDrawing(svg);
+        const middle = { x: (box.x1 + box.x2) / 2, y: (box.y1 + box.y2) / 2 };
+        // Each grid line spans the plot, at its tick's label.
+        const lines = [...svg.querySelectorAll('g.grid line')];
+        const across = [...svg.querySelectorAll('.ticks text.across')];
+        const up = [...svg.querySelectorAll('.ticks text.up')];
+        assert.equal(lines.length, across.length + up.length, name);
+        across.forEach((label, i) => {
+            const line = lines[i];
+            assert.deepEqual(['x1', 'x2', 'y1', 'y2'].map((key) => numberAttribute(line, key)), [numberAttribute(label, 'x'), numberAttribute(label, 'x'), box.y1, box.y2], `${name}: across ${label.textContent}`);
+            assert.equal(label.getAttribute('text-anchor'), 'middle');
+            // Below the plot, a line of 13 px text from it.
+            assert.ok(numberAttribute(label, 'y') - 13 >= box.y2 && numberAttribute(label, 'y') <= box.y2 + 20, `${name}: across ${label.textContent} at y ${label.getAttribute('y')}`);
+        });
+        up.forEach((label, i) => {
+            const line = lines[across.length + i];
+            const at = numberAttribute(line, 'y1');
+            assert.deepEqual(['x1', 'x2', 'y2'].map((key) => numberAttribute(line, key)), [box.x1, box.x2, at], `${name}: up ${label.textContent}`);
+            // Left of the plot, ending a little short of it, level with its
+            // line (the baseline 4 px below, for text 13 px high).
+            assert.equal(label.getAttribute('text-anchor'), 'end');
+            assert.ok(numberAttribute(label, 'x') < box.x1 && numberAttribute(label, 'x') >= box.x1 - 10, `${name}: up ${label.textContent} at x ${label.getAttribute('x')}`);
+            assert.ok(Math.abs(numberAttribute(label, 'y') - 4 - at) <= 0.01, `${name}: up ${label.textContent}`);
+        });
+        // The axis label across under the tick labels, centred on the
+        // plot, its lines 17 px apart, its last inside the figure; the one
+        // up turned a quarter about its point, at the plot's middle.
+        const [acrossLabel, upLabel] = svg.querySelectorAll('text.axis-label');
+        const spans = [...acrossLabel.children];
+        assert.equal(acrossLabel.getAttribute('text-anchor'), 'middle');
+        for (const node of [acrossLabel, ...spans]) {
+            assert.ok(Math.abs(numberAttribute(node, 'x') - middle.x) <= 0.01, `${name}: the label across at x ${node.getAttribute('x')}`);
+        }
+        assert.deepEqual(spans.map((span) => span.getAttribute('dy')), spans.map((s, i) => (i === 0 ? '0' : '17')));
+        const lastLine = numberAttribute(acrossLabel, 'y') + 17 * (spans.length - 1);
+        assert.ok(numberAttribute(acrossLabel, 'y') - 14 >= box.y2 + 18 && lastLine <= height - 4, `${name}: the label across at y ${acrossLabel.getAttribute('y')}`);
+        assert.equal(upLabel.getAttribute('text-anchor'), 'middle');
+        assert.ok(Math.abs(numberAttribute(upLabel, 'y') - middle.y) <= 0.01, `${name}: the label up at y ${upLabel.getAttribute('y')}`);
+        assert.equal(upLabel.getAttribute('transform'), `rotate(-90 ${upLabel.getAttribute('x')} ${upLabel.getAttribute('y')})`);
+        assert.ok(numberAttribute(upLabel, 'x') > 0 && numberAttribute(upLabel, 'x') + 14 <= box.x1, name);
+        // The title, then the notes, 17 px apart, above the plot, all at
+        // the plot's left edge where the title takes one line, and at the
+        // figure's where it runs on.
+        const title = svg.querySelector('text.title');
+        const titleSpans = [...title.children];
+        const x = titleSpans.length > 1 ? 4 : box.x1;
+        assert.equal(numberAttribute(title, 'y'), 20);
+        for (const node of [title, ...titleSpans, ...svg.querySelectorAll('text.warning')]) {
+            assert.equal(numberAttribute(node, 'x'), x, `${name}: ${node.textContent} at x ${node.getAttribute('x')}`);
+        }
+        assert.deepEqual(titleSpans.map((span) => span.getAttribute('dy')), titleSpans.map((s, i) => (i === 0 ? '0' : '17')));
+        const notes = [...svg.querySelectorAll('text.warning')].map((node) => numberAttribute(node, 'y'));
+        notes.forEach((y, i) => assert.equal(y, 20 + 17 * (titleSpans.length + i)));
+        assert.ok((notes.at(-1) ?? 20 + 17 * (titleSpans.length - 1)) + 8 <= box.y1, `${name}: the plot at ${box.y1}`);
+        // The sea surface across the plot, named at its right end, above it.
+        const surface = svg.querySelector('line.surface');
+        if (surface !== null) {
+            const at = numberAttribute(surface, 'y1');
+            assert.deepEqual(['x1', 'x2', 'y2'].map((key) => numberAttribute(surface, key)), [box.x1, box.x2, at]);
+            const label = svg.querySelector('text.surface-label');
+            assert.equal(label.getAttribute('text-anchor'), 'end');
+            assert.ok(numberAttribute(label, 'x') < box.x2 && numberAttribute(label, 'x') >= box.x2 - 8, name);
+            assert.ok(numberAttribute(label, 'y') < at && numberAttribute(label, 'y') >= at - 8, name);
+        } else {
+            assert.notEqual(program, 'hangsag', name);
+        }
+        svg.remove();
+    }
+});
+
+test('where there is room, the numbers between the ends stand on the outer side of the bow', { skip }, () => {
+    for (const [name, elements] of [
+        ['the usage example', flatsag(bowed(27, 7.89125, 15, { angle: 34.5 * Math.PI / 180 }))],
+        ['a bow the other way', flatsag(bowed(27, 7.89125, -15))],
+        ['a hanging array', hangsag(bowed(21, 5.62475, 10, { y0: 100 }))],
+    ]) {
+        for (const width of [614, 1100]) {
+            const svg = newSvg();
+            draw(svg, elements, elements[0].printed.depth === undefined ? 'flatsag' : 'hangsag', width);
+            const circles = [...svg.querySelectorAll('g.elements circle')].map((c) => [numberAttribute(c, 'cx'), numberAttribute(c, 'cy')]);
+            // The chord from element 0 to the last, and each point's signed
+            // distance from it: the bow's elements all lie on one side.
+            const [p, q] = [circles[0], circles.at(-1)];
+            const length = Math.hypot(q[0] - p[0], q[1] - p[1]);
+            const side = ([x, y]) => ((q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])) / length;
+            // Those well away from the chord, where the outer side is plain.
+            const middles = [...svg.querySelectorAll('g.numbers text')].filter((node) => node.getAttribute('class') === 'number'
+                && Math.abs(side(circles[Number(node.textContent)])) > 20);
+            assert.ok(middles.length >= 2, `${name} at ${width} px: ${middles.length} numbers between the ends`);
+            for (const node of middles) {
+                const index = Number(node.textContent);
+                const centre = [numberAttribute(node, 'x'), numberAttribute(node, 'y') - 4.5];
+                const bow = side(circles[index]);
+                assert.ok(Math.sign(side(centre)) === Math.sign(bow) && Math.abs(side(centre)) > Math.abs(bow) + 7,
+                    `${name} at ${width} px: number ${index} is ${side(centre)} px from the chord, its element ${bow}`);
+            }
+            svg.remove();
+        }
+    }
+});
+
+// How many times 10 divides a whole number (0: as many as any).
+const tensOf = (k) => {
+    if (k === 0) {
+        return Infinity;
+    }
+    let count = 0;
+    for (let n = Math.abs(k); n % 10 === 0; n /= 10) {
+        count += 1;
+    }
+    return count;
+};
+
+test('the tick labels are plain with the step\'s decimals, or short exponents beyond 1e-3 to 1e7, and the offset is the roundest tick', { skip }, () => {
+    const cases = [
+        ...scales,
+        // Ticks 0.001 apart, one at 0.001: plain.
+        ['a tick at 0.001', 'flatsag', flatsag([['0.001', '0'], ['0.008', '0.002']])],
+        ['ticks finer than 0.001', 'flatsag', flatsag([['0.0001', '0.0001'], ['0.0004', '0.0002']])],
+        ['a large offset with half metres', 'flatsag', flatsag([['1234567.5', 0], ['1234569.5', '1.5']])],
+        ['an offset below 0', 'hangsag', hangsag(bowed(6, 0.5, 0.2, { y0: -98765.5 }))],
+        ['values of 2.5e12', 'flatsag', flatsag([[0, 0], [2.5e12, 1.5e12]])],
+        // Ticks a metre apart at 1100 px, two of them round, 1234590 and
+        // 1234600: the rounder is the offset.
+        ['ticks past a round hundred', 'flatsag', flatsag([['1234589.5', 0], ['1234601', 5]])],
+    ];
+    for (const [name, program, elements] of cases) {
+        for (const width of [360, 614, 1100]) {
+            if (name === 'the largest doubles' && width === 360) {
+                continue;
+            }
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = readDrawing(svg);
+            for (const [axis, ticks, labelText] of [['across', read.across, read.acrossLabel], ['up', read.up, read.upLabel]]) {
+                const label = `${name} at ${width} px, ${axis}`;
+                assert.ok(ticks.length >= 2, `${label}: ${ticks.length} ticks`);
+                const step = Number((Number(ticks[1].label) - Number(ticks[0].label)).toPrecision(12));
+                for (const { label: text } of ticks) {
+                    const value = Number(text);
+                    if (text === '0') {
+                        continue;
+                    }
+                    if (text.includes('e')) {
+                        assert.match(text, /^-?[1-9](\.[0-9]*[1-9])?e[+-][1-9][0-9]*$/, label);
+                        assert.ok(Math.abs(value) >= 1e7 || Math.abs(value) < 1e-3 || step < 1e-3, `${label}: ${text}, ${step} apart`);
+                    } else {
+                        assert.ok(Math.abs(value) >= 1e-3 && Math.abs(value) < 1e7 && step >= 1e-3, `${label}: ${text}, ${step} apart`);
+                        assert.equal((text.split('.')[1] ?? '').length, (String(step).split('.')[1] ?? '').length, `${label}: ${text}, ${step} apart`);
+                    }
+                }
+                // An offset, where the axis label names one, is the tick
+                // with the most zeros at the end, in steps; it is named
+                // exactly, and its tick reads 0.
+                const offset = axisOffset(labelText);
+                if (offset !== 0) {
+                    // The lowest of the roundest, where two are as round.
+                    const most = Math.max(...ticks.map((tick) => tensOf(Math.round(tick.value / step))));
+                    const roundest = ticks.filter((tick) => tensOf(Math.round(tick.value / step)) === most).map((tick) => tick.value);
+                    assert.ok(Math.abs(offset - Math.min(...roundest)) <= step / 2, `${label}: ${offset}, not ${Math.min(...roundest)}`);
+                    // Named once, a sign and its size: "x − 100 (m)", "x + 100 (m)".
+                    assert.match(labelText, / [−+] [0-9][0-9.]* \(m\)/, label);
+                    assert.ok(ticks.some((tick) => tick.label === '0'), `${label}: ${ticks.map((t) => t.label)}`);
+                    assert.ok(!/e|\.\d*0$/.test(String(offset)) && isMultiple(offset, step), `${label}: ${offset}`);
+                }
+            }
+            svg.remove();
+        }
+    }
+});
+
+test('elements near the largest doubles are drawn in a view that stays within the doubles', { skip }, () => {
+    const cases = [
+        ['near the largest double', 'flatsag', flatsag([['1.79e308', '0'], ['1.7e308', '1e307']])],
+        ['near the lowest double', 'flatsag', flatsag([['-1.797e308', '-1.797e308'], ['-1.7e308', '-1.75e308']])],
+        ['deep near the largest double', 'hangsag', hangsag([['0', '1.79e308'], ['1e307', '1.75e308']])],
+    ];
+    for (const [name, program, elements] of cases) {
+        for (const width of [614, 1100]) {
+            const label = `${name} at ${width} px`;
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const read = checkDrawing(svg, elements, program, label);
+            // The values at the plot's edges, halved so that none overflows.
+            for (const [axis, ticks, edges] of [['across', read.across, [read.box.x1, read.box.x2]], ['up', read.up, [read.box.y1, read.box.y2]]]) {
+                const { scale } = axisScale(ticks, `${label}, ${axis}`);
+                for (const edge of edges) {
+                    const half = ticks[0].value / 2 + (edge - ticks[0].at) / scale / 2;
+                    // To the precision of the positions, a twentieth of a pixel.
+                    assert.ok(Math.abs(half) - Number.MAX_VALUE / 2 <= 0.05 / Math.abs(scale) / 2, `${label}, ${axis}: the edge at ${edge} shows 2 × ${half}`);
+                }
+            }
+            svg.remove();
+        }
+    }
+});
+
+test('a drawing drawn again as it was changes nothing in the page, and drawn over other content, or over its readout, is the drawing drawn afresh', { skip }, () => {
+    const elements = flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }));
+    const svg = newSvg();
+    draw(svg, elements);
+    // Every change to the nodes under the drawing, as the page's layout
+    // would have to take it.
+    const observer = new window.MutationObserver(() => {});
+    observer.observe(svg, { attributes: true, childList: true, characterData: true, subtree: true });
+    draw(svg, elements);
+    const changes = observer.takeRecords().filter((record) => record.target !== svg || record.type === 'childList');
+    assert.deepEqual(changes.map((record) => `${record.type} ${record.target.localName} ${record.attributeName ?? ''}`), []);
+    // One element moved: its circle, its title and the line change, and
+    // nothing is made anew.
+    const moved = elements.map((e, i) => (i === 13 ? flatsag([[Number(e.printed.x) + 1, Number(e.printed.y)]])[0] : e)).map((e, index) => ({ ...e, index }));
+    draw(svg, moved);
+    const records = observer.takeRecords().filter((record) => record.target !== svg);
+    assert.ok(records.length > 0);
+    assert.deepEqual(records.filter((record) => record.type === 'childList' && record.addedNodes.length > 0 && record.target.localName !== 'title'), [],
+        'no element made anew');
+    observer.disconnect();
+
+    const fresh = newSvg();
+    draw(fresh, elements);
+    const compare = (node, what) => {
+        assert.deepEqual([...node.children].map(shown), [...fresh.children].map(shown), what);
+        assert.deepEqual([...node.childNodes].map((child) => child.textContent), [...fresh.childNodes].map((child) => child.textContent), what);
+    };
+    // Over other content: a title that had words of its own, a readout
+    // where the grid goes, a text, a group.
+    const other = newSvg();
+    other.innerHTML = '<text class="title">Loading<tspan>…</tspan></text><rect class="plot"/><g class="readout" transform="translate(5 5)"><rect/></g><text>Loading</text><g><circle r="3"/></g>';
+    draw(other, elements);
+    compare(other, 'over other content');
+    // Over its readout, shown on pointing at an element, where the new
+    // drawing has more parts (its notes) than the one the readout was
+    // shown on.
+    const pointed = newSvg();
+    draw(pointed, flatsag(bowed(3, 10, 2)));
+    pointed.querySelector('g.elements circle').dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+    assert.equal(pointed.querySelectorAll('.readout').length, 1);
+    const noted = flatsag([...bowed(3, 10, 2), ['nan', 0], ['inf', 1]]);
+    draw(pointed, noted);
+    draw(fresh, noted);
+    compare(pointed, 'over its readout');
+    [svg, fresh, other, pointed].forEach((node) => node.remove());
+});
+
+test('a drawing of nothing drawn is a drawing still: its frame and ticks around 0, and no number that is none', { skip }, () => {
+    for (const [program, elements] of [['flatsag', flatsag([['nan', 0]])], ['flatsag', flatsag([['inf', '-inf'], ['nan', 'nan']])], ['hangsag', hangsag([['nan', 3]])]]) {
+        const svg = newSvg();
+        draw(svg, elements, program);
+        for (const node of svg.querySelectorAll('*')) {
+            for (const attribute of node.getAttributeNames()) {
+                assert.ok(!/NaN|Infinity|undefined/.test(node.getAttribute(attribute)), `${node.localName} ${attribute}="${node.getAttribute(attribute)}"`);
+            }
+        }
+        const read = readDrawing(svg);
+        assert.ok(read.width === 614 && read.height > 0, svg.getAttribute('viewBox'));
+        assert.ok(read.across.length >= 2 && read.up.length >= 2, `${read.across.length} and ${read.up.length} ticks`);
+        assert.equal(svg.querySelectorAll('g.numbers text').length, 0);
+        assert.equal(svg.querySelector('polyline.line').getAttribute('points'), '');
+        assert.equal(svg.querySelector('circle.first-mark'), null);
+        svg.remove();
+    }
+});
+
+test('the title and notes fill their lines, and the plot starts as far below the last of them, however many', { skip }, () => {
+    const gaps = new Set();
+    for (const [width, elements] of [[1100, flatsag(bowed(5, 10, 2))], [250, flatsag(bowed(5, 10, 2))], [250, flatsag([...bowed(5, 10, 2), ['nan', 0]])], [360, flatsag([...bowed(5, 10, 2), ['nan', 0], ['inf', 1]])]]) {
+        const svg = newSvg();
+        draw(svg, elements, 'flatsag', width);
+        const title = [...svg.querySelectorAll('text.title tspan')].map((node) => node.textContent);
+        const notes = [...svg.querySelectorAll('text.warning')].map((node) => node.textContent);
+        // A line and the next one's first word would not fit in the
+        // figure's width at 8.6 px a character, less 8.
+        const room = (width - 8) / 8.6;
+        for (const lines of [title, notes]) {
+            lines.slice(0, -1).forEach((line, i) => {
+                const next = lines[i + 1].split(' ')[0];
+                assert.ok(line.length <= room && (line.length + 1 + next.length) > Math.max(12, Math.floor(room)), `${width} px: "${line}" could take "${next}"`);
+            });
+        }
+        const last = 20 + 17 * (title.length + notes.length - 1);
+        gaps.add(numberAttribute(svg.querySelector('rect.plot'), 'y') - last);
+        svg.remove();
+    }
+    // Below the baseline of the last, room for its descenders, and not
+    // for another line of 17 px.
+    assert.equal(gaps.size, 1, [...gaps].join(', '));
+    assert.ok([...gaps][0] >= 8 && [...gaps][0] < 17, [...gaps].join(', '));
+});
+
+test('the axis label up is no longer than the plot is high, and the tick labels up lie between it and the plot', { skip }, () => {
+    for (const [name, program, elements] of [...scales, ['a long label up', 'hangsag', hangsag([['0', '1234567.5'], ['200', '1234569.5']])]]) {
+        for (const width of [360, 614]) {
+            const svg = newSvg();
+            draw(svg, elements, program, width);
+            const { box, upLabel } = readDrawing(svg);
+            const label = `${name} at ${width} px`;
+            // 8 px a character, about what the axes' 14 px text takes.
+            assert.ok(8 * upLabel.length <= box.y2 - box.y1, `${label}: "${upLabel}" in ${box.y2 - box.y1} px`);
+            const axisLabel = svg.querySelectorAll('text.axis-label')[1];
+            for (const tick of svg.querySelectorAll('.ticks text.up')) {
+                const right = numberAttribute(tick, 'x');
+                assert.ok(right - 7 * tick.textContent.length >= numberAttribute(axisLabel, 'x') + 8, `${label}: ${tick.textContent} at ${right} meets the label up`);
+                assert.ok(right < box.x1, label);
+            }
+            svg.remove();
+        }
+    }
+});
+
+test('where not even every 10th element can be numbered, only the ends are, where they fit', { skip }, () => {
+    // 64 elements in two columns 0.05 m apart, at a phone's width: a wall
+    // of elements on either side of the line, and none numbered between
+    // the ends. A spiral out from element 0: the last, on the outside, has
+    // room; element 0, in the middle, has none.
+    const zigzag = flatsag(Array.from({ length: 64 }, (_, i) => [i % 2 ? 0 : 1, i * 0.05]));
+    const spiral = flatsag(Array.from({ length: 64 }, (_, i) => [Math.cos(i) * i, Math.sin(i) * i]));
+    for (const [name, elements, width, expected] of [['two columns', zigzag, 360, null], ['a spiral', spiral, 360, ['63']], ['a spiral', spiral, 614, ['63']]]) {
+        const svg = newSvg();
+        draw(svg, elements, 'flatsag', width);
+        const labels = [...svg.querySelectorAll('g.numbers text')];
+        const numbers = labels.map((node) => node.textContent);
+        assert.ok(numbers.every((n) => n === '0' || n === '63'), `${name} at ${width} px: ${numbers}`);
+        assert.equal(new Set(numbers).size, numbers.length);
+        if (expected !== null) {
+            assert.deepEqual(numbers, expected, `${name} at ${width} px`);
+        }
+        const circles = [...svg.querySelectorAll('g.elements circle')].map((c) => [numberAttribute(c, 'cx'), numberAttribute(c, 'cy')]);
+        for (const label of labels) {
+            circles.forEach(([x, y], i) => assert.ok(!overlap(textBox(label), { x1: x - 3, x2: x + 3, y1: y - 3, y2: y + 3 }), `${name}: ${label.textContent} over element ${i}`));
+        }
+        svg.remove();
+    }
+});
+
+test('the readout stands level with its element, 12 px to its right, or where that leaves the drawing, to its left', { skip }, () => {
+    // Text measured as a browser would, about: 7.5 pixels a character, a
+    // line 16 high; the box 6 px wider on each side, 4 px taller.
+    const proto = Object.getPrototypeOf(document.createElementNS(svgNamespace, 'text'));
+    mock.method(proto, 'getBBox', function measured() {
+        const lines = [...this.children].map((span) => span.textContent.length);
+        return { x: 0, y: -12, width: 7.5 * Math.max(0, ...lines), height: 16 * lines.length };
+    });
+    // Positions as the drawing writes them, to a hundredth of a pixel.
+    const px = (value) => Math.round(value * 100) / 100;
+    // Two elements 100 m apart across, x growing to the left: element 0 at
+    // the right edge, element 1 at the left.
+    const elements = flatsag([[0, 0], [100, 0]]);
+    const svg = newSvg();
+    draw(svg, elements);
+    const circles = [...svg.querySelectorAll('g.elements circle')];
+    const shownAt = (i) => {
+        circles[i].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+        const readout = svg.querySelector('.readout');
+        const [x, y] = /translate\(([^ ]+) ([^)]+)\)/.exec(readout.getAttribute('transform')).slice(1).map(Number);
+        const lines = programs.flatsag.describe(elements[i]).split(/: |, /);
+        const w = 7.5 * Math.max(...lines.map((line) => line.length)) + 12;
+        const h = 16 * lines.length + 8;
+        assert.deepEqual(['width', 'height'].map((key) => numberAttribute(readout.querySelector('rect'), key)), [w, h]);
+        // The text 6 px in from the box's left edge, its top 4 px below the
+        // box's top.
+        assert.equal(readout.querySelector('text').getAttribute('transform'), 'translate(6 16)');
+        const [cx, cy] = ['cx', 'cy'].map((key) => numberAttribute(circles[i], key));
+        return { x, y, w, h, cx, cy };
+    };
+    const left = shownAt(1);
+    assert.deepEqual([left.x, left.y], [px(left.cx + 12), px(left.cy - left.h / 2)]);
+    const right = shownAt(0);
+    assert.deepEqual([right.x, right.y], [px(right.cx - 12 - right.w), px(right.cy - right.h / 2)]);
+    svg.remove();
 });

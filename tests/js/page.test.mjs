@@ -66,6 +66,11 @@ function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
     if (elements.length > 0) {
         assert.deepEqual([...byId('elements-head').querySelectorAll('th')].map((th) => th.textContent),
             ['element', ...model.coordinates.map((key) => `${key} (m)`)], name);
+        // Only hangsag pads its numbers with zeros (%07.3f), which the
+        // table leaves out; flatsag pads with spaces.
+        assert.equal(textOf('elements-note'), program === 'hangsag'
+            ? 'In the digits the program printed, without the zeros that pad hangsag\'s numbers on the left.'
+            : 'In the digits the program printed.', name);
     }
     // The drawing: one circle an element, or nothing.
     const circles = byId('drawing').querySelectorAll('g.elements circle');
@@ -77,7 +82,7 @@ function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
     if (elements.length > 0) {
         assert.equal(byId('drawing').dataset.title, model.title);
         assert.equal(textOf('drawing-note'),
-            `${model.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies.`);
+            `${model.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies; the arrow keys step from one to the next.`);
     } else {
         assert.equal(byId('drawing').children.length, 0);
         assert.equal(byId('drawing').dataset.title, undefined);
@@ -481,4 +486,88 @@ test('the drawing is saved under the run\'s name, headed by its command line', {
         mock.timers.reset();
         mock.restoreAll();
     }
+});
+
+test('the page sets the drawing\'s height for the style, and brings a field the drawing would cover into sight', { skip }, async () => {
+    const window = await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: (page) => {
+            page.document.getElementById('drawing').getBoundingClientRect = () => ({ width: 480.2, height: 0, x: 0, y: 0, top: 0, left: 0, right: 480.2, bottom: 0 });
+            // As style.css makes it on a phone held upright.
+            const style = page.document.createElement('style');
+            style.id = 'sticky';
+            style.textContent = '#drawing { position: sticky; }';
+            page.document.head.append(style);
+        },
+    });
+    const scrolled = [];
+    mock.method(window.Element.prototype, 'scrollIntoView', function scrollIntoView(options) {
+        scrolled.push({ node: this, options });
+    });
+    // The height the drawing takes drawn 480 px wide: the viewBox's height
+    // at that width (the viewBox is 480 wide), rounded up to a whole pixel,
+    // and one to spare.
+    const height = () => document.documentElement.style.getPropertyValue('--drawing-height');
+    const shown = () => {
+        const [, , w, h] = byId('drawing').getAttribute('viewBox').split(' ').map(Number);
+        assert.equal(w, 480);
+        return `${Math.ceil(h) + 1}px`;
+    };
+    try {
+        assert.equal(height(), shown());
+        // A field focused is brought into sight below the drawing; the
+        // drawing's own elements are in sight already.
+        byId('argument-6').focus();
+        assert.deepEqual(scrolled, [{ node: byId('argument-6'), options: { block: 'nearest' } }]);
+        byId('drawing').querySelector('g.elements circle').focus();
+        assert.equal(scrolled.length, 1);
+        // A run that changes the drawing's height brings the focused field
+        // into sight again, as the drawing may now cover it; one that leaves
+        // its height as it is does not.
+        byId('argument-6').focus();
+        scrolled.length = 0;
+        const before = height();
+        // Turned east, the array lies across the drawing, not up it.
+        type('argument-5', '90');
+        assert.notEqual(height(), before);
+        assert.equal(height(), shown());
+        assert.deepEqual(scrolled, [{ node: byId('argument-6'), options: { block: 'nearest' } }]);
+        scrolled.length = 0;
+        // Y0 moves the array along its length, east, at bearing 90: the
+        // drawing's height stays.
+        const after = height();
+        type('argument-2', '6');
+        assert.equal(height(), after);
+        assert.deepEqual(scrolled, []);
+        // A refusal's empty drawing takes no room; with nothing focused,
+        // nothing is scrolled.
+        byId('argument-6').blur();
+        assert.equal(document.activeElement, document.body);
+        type('argument-1', '65');
+        assert.equal(height(), '0px');
+        assert.deepEqual(scrolled, []);
+        // Where the drawing is not held at the top (a wide screen), the
+        // browser's own scrolling is left as it is.
+        byId('sticky').remove();
+        type('argument-1', '7');
+        byId('argument-1').focus();
+        assert.deepEqual(scrolled, []);
+    } finally {
+        mock.restoreAll();
+    }
+});
+
+test('an element focused in the drawing is read out again as a run moves it, and nothing once the focus leaves', { skip }, async () => {
+    await openPage('#p=hangsag&a=7&a=100&a=5&a=0&a=2');
+    const circle = () => byId('drawing').querySelectorAll('g.elements circle')[3];
+    circle().focus();
+    const before = textOf('readout');
+    assert.equal(before, circle().getAttribute('aria-label'));
+    type('argument-5', '3');
+    // Element 3 of the new run, as the program describes it.
+    const moved = programs.hangsag.describe(programs.hangsag.elements(expected('hangsag', ['7', '100', '5', '0', '3']).text)[3]);
+    assert.equal(textOf('readout'), moved);
+    assert.notEqual(moved, before);
+    byId('argument-5').focus();
+    type('argument-5', '4');
+    assert.equal(textOf('readout'), '');
 });

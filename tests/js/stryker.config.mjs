@@ -2,8 +2,8 @@
 // package's runner (node/), with the unit tests of this folder, each test
 // file run by Node's test runner in a process of its own (the tap runner).
 // Run from the top of the tree by bench/js_mutation.sh, which gives it the
-// folder the build installed its packages into, SAG_JS_WORK: the sandbox
-// Stryker copies the tree into, and its reports, go there.
+// folder it installed Stryker into, SAG_JS_WORK (BUILD/bench/js_mutation):
+// the sandbox Stryker copies the tree into, and its reports, go there.
 //
 // The sandbox holds only what the tests read: web/, node/, this folder,
 // and the statements some tests hold the page to (docs/arguments.txt,
@@ -29,8 +29,8 @@ export default {
     coverageAnalysis: 'perTest',
     // The machine is shared: four test processes at a time at most.
     concurrency: 4,
-    // The packages are found by their path (tests/js/packages.mjs), not in
-    // the sandbox.
+    // The tests find happy-dom by its path (SAG_JS_PACKAGES, in
+    // tests/js/fixtures.mjs), not in the sandbox.
     symlinkNodeModules: false,
     tempDirName: `${work}/stryker-tmp`,
     // Kept for a look after the run; each run makes a sandbox of its own.

@@ -450,9 +450,21 @@ test('the drawing is drawn to the width the page gives it, again when that chang
     assert.equal(width(), 480);
     observed.callback([{ contentRect: { width: 400.4 } }]);
     assert.equal(width(), 400);
-    // A width of 0 is a page not laid out: the drawing stays as it is.
+    // A width of 0 is a page not laid out, and a width that rounds to the
+    // one drawn is no change: the page runs nothing again, and what a copy
+    // said, which a run clears, stays.
+    mock.method(navigator.clipboard, 'writeText', async () => {});
+    byId('copy-command').click();
+    await tick();
+    assert.equal(textOf('copied'), 'Copy the command line: done.');
     observed.callback([{ contentRect: { width: 0 } }]);
     assert.equal(width(), 400);
+    observed.callback([{ contentRect: { width: 399.6 } }]);
+    assert.equal(textOf('copied'), 'Copy the command line: done.');
+    observed.callback([{ contentRect: { width: 401 } }]);
+    assert.equal(width(), 401);
+    assert.equal(textOf('copied'), '');
+    mock.restoreAll();
     const circle = byId('drawing').querySelectorAll('g.elements circle')[3];
     circle.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
     assert.equal(textOf('readout'), circle.getAttribute('aria-label'));
@@ -570,4 +582,50 @@ test('an element focused in the drawing is read out again as a run moves it, and
     byId('argument-5').focus();
     type('argument-5', '4');
     assert.equal(textOf('readout'), '');
+});
+
+// The page's reader, on a page whose module gives a verdict of its own on
+// bows (verdict(nElem, dr, bow), true where too large) in place of the
+// model's, for what the page says where the two disagree.
+async function openWithVerdict(hash, verdict) {
+    const { Instance } = WebAssembly;
+    WebAssembly.Instance = function WithVerdict(module, imports) {
+        const { exports } = new Instance(module, imports);
+        return { exports: { ...exports, bowTooLarge: (nElem, dr, bow) => (verdict(nElem, dr, bow) ? 1 : 0) } };
+    };
+    try {
+        return await openPage(hash);
+    } finally {
+        WebAssembly.Instance = Instance;
+    }
+}
+
+test('where the program does not keep to the bow the module lays out, the page says only what it refuses', { skip }, async () => {
+    const cases = [
+        // The verdict lays out bows up to 100 m for 3 elements 10 m apart;
+        // the program refuses a bow of 100 m (3 elements 10 m apart take up
+        // to about 14 m: 2 elements 10 m apart take 10 / sqrt 2).
+        [(nElem, dr, bow) => Math.abs(bow) > 100, '100'],
+        // The verdict refuses bows beyond 1 m; the program lays out the
+        // next double beyond 1 m as well.
+        [(nElem, dr, bow) => Math.abs(bow) > 1, '1'],
+    ];
+    for (const [verdict, largest] of cases) {
+        await openWithVerdict('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2000', verdict);
+        checkRun('flatsag', ['3', '5', '50', '10', '0', '2000']);
+        assert.equal(textOf('argument-6-note'), `Too large: flatsag refuses this bow for 3 elements 10 m apart, and a bow of ${largest} m as well, which the shape of the array allows.`);
+        assert.equal(byId('argument-6-note').querySelector('[data-largest-bow]'), null);
+        assert.equal(textOf('why'), 'The bow is too large: the page says beside its field what else the program refuses.');
+    }
+    assert.equal(expected('flatsag', ['3', '5', '50', '10', '0', '100']).status, 1);
+    assert.equal(expected('flatsag', ['3', '5', '50', '10', '0', String(nextBeyond(1))]).status, 0);
+});
+
+test('an output longer than the pieces it is encoded in is offered whole as the download', { skip }, async () => {
+    // 64 elements near 1e300 m north print 64 lines of some 330 digits:
+    // about 21 KB, beyond two pieces of 8192 bytes.
+    const args = ['64', '1e300', '0', '1', '0', '0'];
+    await openPage(`#p=flatsag&a=${args.join('&a=')}`);
+    assert.ok(expected('flatsag', args).stdout.length > 2 * 8192);
+    checkRun('flatsag', args);
 });

@@ -92,11 +92,13 @@ test('the page holds the template, the style, and the module and modules gzipped
     const joined = gunzipSync(modules).toString('utf8');
     assert.equal(joined, joinedWeb());
     assert.ok(joined.endsWith(main.slice(main.lastIndexOf("\nimport ")).replace(/^\nimport [^\n]*\n/, '\n')));
-    // gzip's header: no time, no name, the system unknown.
+    // gzip's header: no time, no name, the system unknown, and the
+    // slowest, smallest compression (XFL 2, RFC 1952).
     for (const bytes of [gzipped, modules]) {
         assert.equal(bytes.readUInt32LE(4), 0);
         assert.equal(bytes[3] & 0x08, 0);
         assert.equal(bytes[9], 255);
+        assert.equal(bytes[8], 2);
     }
 });
 
@@ -176,6 +178,17 @@ test('a build that the page could not load as it is stops, and says why', async 
     const own = await build(web, wasmModule({ ownMemory: 1, exportMemory: true }));
     assert.equal(own.status, 1);
     assert.match(own.stderr, /^build_page\.mjs: .*module\.wasm imports no memory \(env\.memory\), which the page gives it\n$/);
+    // Scripts and styles, each allowed by its hash, in the order they
+    // stand, and none at all: each builds.
+    const more = await build(changedWeb({ 'sagtools.html.in': (text) => text.replace('</head>', '<style>p { }</style>\n</head>')
+        .replace('</body>', '<script type="module">go()</script>\n</body>') }), moduleBytes);
+    assert.equal(more.status, 0, more.stderr);
+    const policy = /content="([^"]*)"/.exec(more.page)[1];
+    assert.equal(/style-src ([^;]*);/.exec(policy)[1], `${sha256(fs.readFileSync(join(web, 'style.css'), 'utf8').trimEnd().replace(/^/, '\n').concat('\n'))} ${sha256('p { }')}`);
+    assert.deepEqual(/script-src ([^;]*) 'wasm-unsafe-eval'/.exec(policy)[1].split(' ').slice(1, 2), [sha256('go()')]);
+    const none = await build(changedWeb({ 'sagtools.html.in': (text) => text.replace(/<style>[^]*?<\/style>\n/, '').replace(/<script[^]*<\/script>\n/, '') }), moduleBytes);
+    assert.equal(none.status, 0, none.stderr);
+    assert.ok(!/<s(cript|tyle)/.test(none.page));
     // A template of data only, which a policy leaves alone, builds.
     const plain = await build(changedWeb({ 'sagtools.html.in': (text) => text.replace('</body>', '<script type="text/plain">data</script>\n</body>') }), moduleBytes);
     assert.equal(plain.status, 0);

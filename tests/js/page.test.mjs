@@ -62,10 +62,15 @@ function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
     rows.forEach((row, i) => {
         assert.deepEqual([...row.children].map((cell) => cell.textContent),
             [String(i), ...model.coordinates.map((key) => `${printedNumber(elements[i].printed[key])} m`)], `${name}: row ${i}`);
+        // The index heads its row, for a screen reader.
+        assert.deepEqual([...row.children].map((cell) => [cell.localName, cell.getAttribute('scope')]),
+            [['th', 'row'], ...model.coordinates.map(() => ['td', null])], `${name}: row ${i}`);
     });
     if (elements.length > 0) {
         assert.deepEqual([...byId('elements-head').querySelectorAll('th')].map((th) => th.textContent),
             ['element', ...model.coordinates.map((key) => `${key} (m)`)], name);
+        assert.deepEqual([...byId('elements-head').querySelectorAll('th')].map((th) => th.getAttribute('scope')),
+            ['col', ...model.coordinates.map(() => 'col')], name);
         // Only hangsag pads its numbers with zeros (%07.3f), which the
         // table leaves out; flatsag pads with spaces.
         assert.equal(textOf('elements-note'), program === 'hangsag'
@@ -83,6 +88,9 @@ function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
         assert.equal(byId('drawing').dataset.title, model.title);
         assert.equal(textOf('drawing-note'),
             `${model.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies; the arrow keys step from one to the next.`);
+        // What only a screen can do is not printed.
+        assert.equal(byId('drawing-note').querySelector('.screen-only').textContent,
+            ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.');
     } else {
         assert.equal(byId('drawing').children.length, 0);
         assert.equal(byId('drawing').dataset.title, undefined);
@@ -131,6 +139,16 @@ test('the page opens on flatsag\'s usage example, and shows its run', { skip }, 
         assert.equal(label.textContent, `${i + 1} ${field.name}${field.unit === '' ? '' : ` (${field.unit})`}`);
         assert.equal(textOf(`argument-${i + 1}-meaning`), field.meaning);
         assert.equal(byId(`argument-${i + 1}`).getAttribute('aria-describedby'), `argument-${i + 1}-meaning argument-${i + 1}-note`);
+        // A field takes text as typed: no completion, capitals or spelling.
+        assert.deepEqual(['type', 'autocomplete', 'autocapitalize', 'spellcheck'].map((name) => byId(`argument-${i + 1}`).getAttribute(name)),
+            ['text', 'off', 'off', 'false']);
+        // Each part of a field carries the class the style sheet gives it.
+        const part = label.parentNode;
+        assert.equal(part.className, 'field');
+        assert.deepEqual([...label.querySelectorAll('span')].map((span) => [span.className, span.textContent]),
+            [['position', `${i + 1}`], ...(field.unit === '' ? [] : [['unit', ` (${field.unit})`]])]);
+        assert.deepEqual([`argument-${i + 1}-text`, `argument-${i + 1}-meaning`, `argument-${i + 1}-note`].map((id) => byId(id).className),
+            ['field-text print-only', 'meaning', 'note']);
     });
     assert.equal(textOf('why'), '');
     assert.equal(textOf('extra'), '');
@@ -144,6 +162,10 @@ test('a link opens its run, with what it gives beyond the fields passed on and s
     assert.equal(textOf('summary'), `hangsag: ${words.hangsag.summary}.`);
     assert.equal(textOf('extra'), "Also passed, and ignored by the program: extra 'more text'");
     assert.deepEqual(fields().map((field) => field.value), args.slice(0, 5));
+    // Once the last field is not given, neither is what came after it.
+    type('argument-5', '');
+    checkRun('hangsag', args.slice(0, 4));
+    assert.equal(textOf('extra'), '');
 });
 
 test('a link that gives fewer arguments than the program needs leaves the rest not given', { skip }, async () => {
@@ -189,18 +211,29 @@ test('typing runs again: a field and every field before it are given, and emptyi
     type('argument-3', '');
     checkRun('flatsag', []);
     assert.deepEqual(fields().map((field) => field.state), ['absent', 'absent', 'absent', 'absent', 'absent', 'absent']);
+    // A link may end on an empty argument: emptying a field before it
+    // passes that field as '', and leaves the empty one given.
+    await openPage('#p=flatsag&a=3&a=');
+    type('argument-1', '');
+    checkRun('flatsag', ['', '']);
 });
 
 test('a shorter run leaves no row of a longer one in the table, nor an element in the drawing', { skip }, async () => {
     await openPage('#p=flatsag&a=27&a=0.&a=213.&a=7.89125&a=34.5&a=15.');
     checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']);
-    for (const count of ['5', '1', '0', '12', '64', '65', '27']) {
+    for (const count of ['20', '1', '0', '12', '64', '65', '27']) {
         type('argument-1', count);
         checkRun('flatsag', [count, '0.', '213.', '7.89125', '34.5', '15.']);
     }
+    // A run of as many elements keeps the table's rows, and writes their
+    // new digits.
+    const row = byId('elements-body').children[3];
+    type('argument-6', '16');
+    checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '16']);
+    assert.equal(byId('elements-body').children[3], row);
     // The other program's table has its own columns.
     document.querySelector('input[value="hangsag"]').dispatchEvent(new Event('change'));
-    const args = ['27', '100.', '7.89125', '5.0', '15.'];
+    const args = ['27', '100.', '7.89125', '5.0', '16'];
     checkRun('hangsag', args);
     assert.deepEqual(fields().map((field) => field.value), args);
 });
@@ -243,8 +276,9 @@ test('the notes say how much of a field\'s text the program reads, and a line br
 
 test('a count beyond the model\'s limit, and a real read as inf or nan, are named beside their fields', { skip }, async () => {
     const limit = reference.reader.maxElements;
-    await openPage(`#p=flatsag&a=${limit + 1}&a=0&a=nan&a=1&a=inf&a=0`);
-    assert.equal(fields()[0].note, `Too many: flatsag lays out at most ${limit} elements.`);
+    await openPage(`#p=flatsag&a=${limit + 1}x&a=0&a=nan&a=1&a=inf&a=0`);
+    // How the field is read, then why the program refuses it.
+    assert.equal(fields()[0].note, `Reads as ${limit + 1}: only “${limit + 1}” is read, and “x” is ignored. Too many: flatsag lays out at most ${limit} elements.`);
     assert.equal(textOf('why'), 'The count is too large: the page says beside its field how many elements the program lays out.');
     assert.deepEqual(fields().slice(1).map((field) => field.note), ['', '', '', '', '']);
     type('argument-1', String(limit));
@@ -287,6 +321,13 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         ['2', '1.4156', '5'],
         ['2', '100000', '1e6'],
         ['2', '1e150', '1e151'],
+        // Exactly 16 m, for 2 elements sqrt(512) m apart (16 = sqrt(512 /
+        // 2)), as the model lays out at this spacing: 16.00, no less.
+        ['2', '22.627416997969522', '20'],
+        // 1.0000045... e21 m, beyond 10^21: 1.000e+21 in four digits.
+        ['2', '1.41422e21', '1e22'],
+        // No span: no bow but 0 at all.
+        ['3', '0', '5'],
     ];
     for (const [nElem, dr, bow] of cases) {
         const args = [nElem, '5', '50', dr, '0', bow];
@@ -298,6 +339,7 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         assert.notEqual(largest, null, `${name}: ${textOf('argument-6-note')}`);
         const shown = Number(largest.dataset.largestBow);
         assert.equal(largest.textContent, largest.dataset.largestBow);
+        assert.equal(largest.className, 'largest-bow');
         assert.equal(Math.sign(shown) || 1, Math.sign(Number(bow)), name);
         assert.equal(expected('flatsag', [...args.slice(0, 5), String(shown)]).status, 0, `${name}: ${shown} is laid out`);
         assert.equal(expected('flatsag', [...args.slice(0, 5), String(nextBeyond(shown))]).status, 1, `${name}: the double beyond ${shown} is refused`);
@@ -323,6 +365,9 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         const size = Number(said);
         const unit = 10 ** (Math.floor(Math.log10(Math.abs(shown))) - 3);
         assert.ok(size <= Math.abs(shown) && Math.abs(shown) - size < unit * (1 + 1e-9), `${note}: ${size} for ${shown}`);
+        // And the next number of four digits up is more than it.
+        const [digits, power] = size.toExponential(3).split('e');
+        assert.ok(Number(`${Number(digits.replace('.', '')) + 1}e${Number(power) - 3}`) > Math.abs(shown), `${note}: ${size} for ${shown}`);
         const form = Math.abs(shown) < 1e-6 || Math.abs(shown) >= 1e21 ? /^[1-9]\.[0-9]{3}e[-+][0-9]+$/
             : Math.abs(shown) < 1e4 ? /^(0\.0*[1-9][0-9]{3}|[1-9][0-9.]{4})$/ : /^[1-9][0-9]{4,20}$/;
         assert.match(said, form, note);
@@ -339,6 +384,15 @@ test('where a result overflows, the page names the one field to blame, with a va
     assert.equal(note(4), 'Too large: with this dr, a result overflows a double, and flatsag refuses the arguments as out of range; with dr 1 instead, and every other field as it is, it lays them out.');
     assert.deepEqual([1, 2, 3, 5, 6].map(note), ['', '', '', '', '']);
     assert.equal(expected('flatsag', ['3', '0', '0', '1', '0', '0']).status, 0);
+    // A bow of 1e160 m has a square beyond the doubles: bow alone is to
+    // blame, whatever dr is, and a bow of 0 lays them out.
+    type('argument-6', '1e160');
+    type('argument-4', '1e100');
+    checkRun('flatsag', ['3', '0', '0', '1e100', '0', '1e160']);
+    assert.equal(textOf('why'), 'Every argument reads as a finite number, but a result is too large for a double: bow is to blame, as the page says beside its field.');
+    assert.equal(note(6), 'Too large: with this bow, a result overflows a double, and flatsag refuses the arguments as out of range; with bow 0 instead, and every other field as it is, it lays them out.');
+    assert.deepEqual([1, 2, 3, 4, 5].map(note), ['', '', '', '', '']);
+    assert.equal(expected('flatsag', ['3', '0', '0', '1e100', '0', '0']).status, 0);
     // A bow of 1000 is too large for elements 1 m apart: the dr named is
     // then the least power of 2 that takes it.
     type('argument-4', '1e155');
@@ -412,6 +466,55 @@ test('the copy buttons copy the output, the command line and the link, and say s
     } finally {
         mock.restoreAll();
         delete document.execCommand;
+    }
+});
+
+test('the fragment is rewritten at most ten times a second, to the last run, unless the fragment changed under it', { skip }, async () => {
+    let now = 1000;
+    const replaced = [];
+    const window = await openPage('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: (page) => {
+            mock.method(performance, 'now', () => now);
+            const { replaceState } = page.history;
+            mock.method(page.history, 'replaceState', function replacing(...args) {
+                replaced.push(args[2]);
+                return replaceState.apply(this, args);
+            });
+        },
+    });
+    const fragment = (bow) => `#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=${bow}`;
+    try {
+        // The link opened is the run's fragment already: nothing to write.
+        assert.deepEqual(replaced, []);
+        // (happy-dom tells of a fragment rewritten with a hashchange, which
+        // a browser does not: the page hears it before the next change.)
+        now = 2000;
+        type('argument-6', '1');
+        assert.deepEqual([replaced, window.location.hash], [[fragment(1)], fragment(1)]);
+        await tick();
+        // 100 ms later, at once again.
+        now = 2100;
+        type('argument-6', '3');
+        assert.deepEqual([replaced, window.location.hash], [[fragment(1), fragment(3)], fragment(3)]);
+        await tick();
+        // Sooner, only once 100 ms have passed, and only the last run's.
+        now = 2150;
+        type('argument-6', '4');
+        type('argument-6', '5');
+        assert.equal(window.location.hash, fragment(3));
+        await tick(70);
+        assert.deepEqual([replaced, window.location.hash], [[fragment(1), fragment(3), fragment(5)], fragment(5)]);
+        // A fragment that changes meanwhile is left as it is: here to the
+        // run's own, as a link to it pasted, which needs no run.
+        await tick();
+        now = 2160;
+        type('argument-6', '6');
+        window.history.pushState(null, '', fragment(6));
+        await tick(120);
+        assert.equal(window.location.hash, fragment(6));
+        assert.equal(replaced.length, 3);
+    } finally {
+        mock.restoreAll();
     }
 });
 

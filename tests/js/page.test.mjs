@@ -122,7 +122,10 @@ const fields = () => [...byId('fields').querySelectorAll('input')].map((input, i
 }));
 
 test('the page opens on flatsag\'s usage example, and shows its run', { skip }, async () => {
+    const marks = performance.getEntriesByName('first-drawing', 'mark').length;
     await openPage();
+    // The mark the page's measurements wait for (bench/page.mjs).
+    assert.equal(performance.getEntriesByName('first-drawing', 'mark').length, marks + 1);
     const example = programs.flatsag.example;
     checkRun('flatsag', example);
     assert.equal(document.documentElement.dataset.ready, '');
@@ -227,10 +230,10 @@ test('a shorter run leaves no row of a longer one in the table, nor an element i
     }
     // A run of as many elements keeps the table's rows, and writes their
     // new digits.
-    const row = byId('elements-body').children[3];
+    const rows = [...byId('elements-body').children];
     type('argument-6', '16');
     checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '16']);
-    assert.equal(byId('elements-body').children[3], row);
+    assert.ok([...byId('elements-body').children].every((row, i) => row === rows[i]));
     // The other program's table has its own columns.
     document.querySelector('input[value="hangsag"]').dispatchEvent(new Event('change'));
     const args = ['27', '100.', '7.89125', '5.0', '16'];
@@ -454,13 +457,15 @@ test('the copy buttons copy the output, the command line and the link, and say s
     const commands = [];
     document.execCommand = (command) => {
         const area = document.querySelector('textarea');
-        commands.push({ command, text: area.value, hidden: area.getAttribute('aria-hidden'), selected: area.selectionEnd - area.selectionStart });
+        commands.push({
+            command, text: area.value, hidden: area.getAttribute('aria-hidden'), offscreen: area.className, selected: area.selectionEnd - area.selectionStart,
+        });
         return true;
     };
     try {
         byId('copy-command').click();
         await tick();
-        assert.deepEqual(commands, [{ command: 'copy', text: 'flatsag 3 5 50 10 0 1', hidden: 'true', selected: 'flatsag 3 5 50 10 0 1'.length }]);
+        assert.deepEqual(commands, [{ command: 'copy', text: 'flatsag 3 5 50 10 0 1', hidden: 'true', offscreen: 'offscreen', selected: 'flatsag 3 5 50 10 0 1'.length }]);
         assert.equal(document.querySelector('textarea'), null);
         assert.equal(textOf('copied'), 'Copy the command line: done.');
     } finally {
@@ -525,6 +530,16 @@ test('the fragment follows the run, and a link pasted, or the back button, runs 
     type('argument-6', '1.5');
     await tick(150);
     assert.equal(window.location.hash, '#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=1.5');
+    // A hashchange to the run's own fragment, as the page's own rewriting
+    // may bring, runs nothing again: what a copy said stays.
+    mock.method(navigator.clipboard, 'writeText', async () => {});
+    byId('copy-command').click();
+    await tick();
+    const input = byId('argument-6');
+    window.dispatchEvent(new window.HashChangeEvent('hashchange'));
+    assert.equal(textOf('copied'), 'Copy the command line: done.');
+    assert.equal(byId('argument-6'), input);
+    mock.restoreAll();
     // A fragment set by hand runs, as a pasted link does.
     window.location.hash = '#p=hangsag&a=2&a=100&a=5&a=0&a=0';
     await tick(20);
@@ -574,6 +589,14 @@ test('the drawing is drawn to the width the page gives it, again when that chang
     assert.equal(textOf('readout'), programs.flatsag.describe(programs.flatsag.elements(expected('flatsag', ['7', '5', '50', '10', '0', '2']).text)[3]));
     byId('drawing').querySelectorAll('g.elements circle')[5].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
     assert.equal(textOf('readout'), byId('drawing').querySelectorAll('g.elements circle')[5].getAttribute('aria-label'));
+    // Pointing at the drawing between its elements leaves the readout as
+    // it is, and throws nothing.
+    const errors = [];
+    const window = document.defaultView;
+    window.addEventListener('error', (event) => errors.push(event.error?.message ?? event.message));
+    byId('drawing').dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+    assert.equal(textOf('readout'), byId('drawing').querySelectorAll('g.elements circle')[5].getAttribute('aria-label'));
+    assert.deepEqual(errors, []);
 });
 
 test('the drawing is saved under the run\'s name, headed by its command line', { skip }, async () => {

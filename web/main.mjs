@@ -230,10 +230,8 @@ function toBlame(program, args, reads) {
         // Stryker disable next-line ConditionalExpression,ArrayDeclaration: only dr's and bow's squares can overflow, and a dr whose square overflows leaves no other field to blame alone: there is never more than one
         return singles.length === 1 ? blamed(singles) : [];
     }
-    const pairs = reals.flatMap((i) => reals
-        // Stryker disable next-line EqualityOperator: a pair of a field with itself is the field alone, which lays out nothing here
-        .filter((j) => j > i && laysOut(changed([i, j])))
-        .map((j) => [i, j]));
+    // Stryker disable next-line ArithmeticOperator: with no field alone to blame, a pair with the field itself, or with the one before it, lays out nothing either
+    const pairs = reals.flatMap((i, k) => reals.slice(k + 1).filter((j) => laysOut(changed([i, j]))).map((j) => [i, j]));
     // Stryker disable next-line ConditionalExpression,ArrayDeclaration: where no one field is to blame, dr and bow together are, and no other pair: there is always exactly one
     return pairs.length === 1 ? blamed(pairs[0]) : [];
 }
@@ -286,9 +284,10 @@ function refusalNotes(program, args, reads, status) {
         fields.set(index('nElem'), [`Too many: ${state.program} lays out at most ${reader.maxElements} elements.`]);
         return { fields, text: 'The count is too large: the page says beside its field how many elements the program lays out.' };
     }
-    program.fields.forEach((field, i) => {
-        if (field.kind === 'real' && !Number.isFinite(reads[i].value)) {
-            fields.set(i, [`Out of range: this reads as ${realText(reads[i].value)}, and the program refuses any argument that reads as inf or nan.`]);
+    // (A count, an integer, is always finite.)
+    reads.forEach((read, i) => {
+        if (!Number.isFinite(read.value)) {
+            fields.set(i, [`Out of range: this reads as ${realText(read.value)}, and the program refuses any argument that reads as inf or nan.`]);
         }
     });
     if (fields.size > 0) {

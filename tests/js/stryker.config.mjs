@@ -6,8 +6,9 @@
 // the sandbox Stryker copies the tree into, and its reports, go there.
 //
 // The sandbox holds only what the tests read: web/, node/, this folder,
-// and the statements some tests hold the page to (docs/arguments.txt,
-// cli/program_texts.h, shape/bow_shape.h).
+// the statements some tests hold the page to (docs/arguments.txt,
+// cli/program_texts.h, shape/bow_shape.h), and the check of the modules'
+// joining that join_modules.test.mjs runs (tests/check_join_modules.mjs).
 const work = process.env.SAG_JS_WORK;
 if (!work) {
     throw new Error('SAG_JS_WORK names no folder: run bench/js_mutation.sh');
@@ -16,7 +17,7 @@ if (!work) {
 export default {
     mutate: ['web/*.mjs', 'node/*.mjs', 'node/*.cjs'],
     ignorePatterns: [
-        '/*', '!/web', '!/node', '!/tests', '/tests/*', '!/tests/js',
+        '/*', '!/web', '!/node', '!/tests', '/tests/*', '!/tests/js', '!/tests/check_join_modules.mjs',
         '!/docs', '/docs/*', '!/docs/arguments.txt',
         '!/cli', '/cli/*', '!/cli/program_texts.h',
         '!/shape', '/shape/*', '!/shape/bow_shape.h',

@@ -3,24 +3,34 @@
 # mutates the page's modules (web/*.mjs) and the npm package's runner
 # (node/), and runs the unit tests of tests/js/ on each mutant, four test
 # processes at a time at most. Takes the build folder BUILD, into which the
-# build installs Stryker (BUILD/tests/js/node_modules) and the WebAssembly
-# check builds the module the tests run (BUILD/tests/wasm/first/bin).
+# build installs the tests' happy-dom (BUILD/tests/js/node_modules) and the
+# WebAssembly check builds the module the tests run
+# (BUILD/tests/wasm/first/bin). Stryker, which no test needs, is a package
+# folder of its own, bench/js_mutation/, which this script installs into
+# BUILD/bench/js_mutation/ with npm ci, exactly as its package-lock.json
+# pins it, as the build installs the tests' packages
+# (tests/install_npm_packages.cmake): once, and again when the lock file
+# changes.
 # Prints, and writes into bench/README.md, the score of each file and of
 # all, and how long the run took, with the mutants marked equivalent and
 # why; Stryker's log and reports (mutation.html, mutation.json) are left in
-# BUILD/tests/js/mutation/, and its copy of the tree in
-# BUILD/tests/js/stryker-tmp/.
+# BUILD/bench/js_mutation/mutation/, and its copy of the tree in
+# BUILD/bench/js_mutation/stryker-tmp/.
 #
 #   bash bench/js_mutation.sh BUILD
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 [ $# = 1 ] || { echo "usage: bash bench/js_mutation.sh BUILD" >&2; exit 2; }
 build=$(cd "$1" && pwd)
-work=$build/tests/js
-stryker=$work/node_modules/.bin/stryker
+work=$build/bench/js_mutation
+packages=$build/tests/js/node_modules
 module=$build/tests/wasm/first/bin/sagtools.wasm
-[ -x "$stryker" ] || { echo "js_mutation.sh: $stryker is not installed: build $1 first (cmake --build $1)" >&2; exit 1; }
+[ -f "$packages/happy-dom/package.json" ] || { echo "js_mutation.sh: happy-dom is not installed in $packages: build $1 first (cmake --build $1)" >&2; exit 1; }
 [ -f "$module" ] || { echo "js_mutation.sh: $module is not built: run the WebAssembly check first (ctest --test-dir $1 -R webassembly_builds)" >&2; exit 1; }
+npm=$(command -v npm) || { echo "js_mutation.sh: npm is not installed (npm), which installs Stryker" >&2; exit 1; }
+npm_config_cache=$work/npm-cache cmake "-DNPM=$npm" "-DSOURCE=$source_dir/bench/js_mutation" "-DWORK=$work" \
+    -DPACKAGE=@stryker-mutator/core -P "$source_dir/tests/install_npm_packages.cmake"
+stryker=$work/node_modules/.bin/stryker
 mkdir -p "$work/mutation"
 log=$work/mutation/stryker.log
 
@@ -28,7 +38,7 @@ start=$(date +%s)
 status=0
 (
     cd "$source_dir"
-    SAG_JS_WORK=$work SAG_JS_PACKAGES=$work/node_modules SAG_WASM=$module \
+    SAG_JS_WORK=$work SAG_JS_PACKAGES=$packages SAG_WASM=$module \
         "$stryker" run tests/js/stryker.config.mjs
 ) >"$log" 2>&1 || status=$?
 seconds=$(($(date +%s) - start))

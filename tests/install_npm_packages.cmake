@@ -1,7 +1,8 @@
 # Installs a test folder's npm packages into WORK with npm ci, exactly as
 # SOURCE's package-lock.json pins them: the browser tests' (tests/browser:
 # puppeteer-core, axe-core) and the JavaScript unit tests' (tests/js:
-# happy-dom, Stryker). Where SOURCE/files.cmake names files
+# happy-dom), as the build installs them, and Stryker (bench/js_mutation),
+# as bench/js_mutation.sh installs it. Where SOURCE/files.cmake names files
 # (sag_browser_test_files), it copies them beside the packages; then it
 # touches WORK/installed. npm ci runs again only when the lock file changes,
 # or the package PACKAGE is not there, and takes packages from npm's cache

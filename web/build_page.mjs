@@ -52,7 +52,9 @@ if (/<\/style/i.test(style)) {
 // so that the bytes depend on the input's alone.
 function gzipped(bytes) {
     const zipped = gzipSync(bytes, { level: 9 });
+    // Stryker disable next-line ConditionalExpression,LogicalOperator,BlockStatement: zlib's gzipSync writes neither a time nor a name; the check guards against a zlib that would
     if (zipped.readUInt32LE(4) !== 0 || (zipped[3] & 0x08) !== 0) {
+        // Stryker disable next-line StringLiteral: zlib's gzipSync writes no time or name, so the build never stops here
         fail('gzip wrote a time or a file name into its header');
     }
     zipped[9] = 255;
@@ -105,7 +107,7 @@ const bootstrap = `// The module, inflated and compiled from #sagtools-wasm, for
 const parts = {
     '@STYLE@': style.trimEnd(),
     '@BOOTSTRAP@': bootstrap,
-    '@MODULES@': gzipped(Buffer.from(joined, 'utf8')).toString('base64'),
+    '@MODULES@': gzipped(Buffer.from(joined)).toString('base64'),
     '@MODULE@': gzipped(moduleBytes).toString('base64'),
     '@MEMORY_PAGES@': String(memoryPages),
     '@VERSION@': version,
@@ -122,8 +124,8 @@ for (const [placeholder, text] of Object.entries(parts)) {
 // The policy's hashes, of each inline element's text exactly as the
 // browser reads it. Scripts of type text/plain are data, which a policy
 // leaves alone; every other script is one the browser runs, and must be
-// allowed.
-const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+// allowed. (A hash's update, as Buffer.from, takes a string as UTF-8.)
+const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
 const styles = [...page.matchAll(/<style>([^]*?)<\/style>/g)].map(([, text]) => hash(text));
 const scripts = [...page.matchAll(/<script( type="[^"]*")?>([^]*?)<\/script>/g)]
     .filter(([, type]) => type !== ' type="text/plain"')

@@ -53,6 +53,7 @@ const decoder = new TextDecoder();
 // Typing into a field gives it and every field before it; emptying the
 // last field given makes it, and the empty fields just before it, not
 // given, as a command line ends at its last argument.
+// Stryker disable next-line ArrayDeclaration: openFragment sets the values and what a link gives beyond them before the first run reads them
 const state = { program: 'flatsag', values: [], given: 0, extra: [] };
 
 function startFromExample(program) {
@@ -97,7 +98,7 @@ function realText(value) {
         return 'nan';
     }
     if (!Number.isFinite(value)) {
-        return value > 0 ? 'inf' : '-inf';
+        return value === Infinity ? 'inf' : '-inf';
     }
     return Object.is(value, -0) ? '-0' : String(value);
 }
@@ -114,7 +115,8 @@ function readingNote(read, field, text) {
     if (read === null) {
         return 'Longer than Linux passes as one argument.';
     }
-    const value = field.kind === 'count' ? String(read.value) : realText(read.value);
+    // A count is an integer, which realText spells as String does.
+    const value = realText(read.value);
     if (read.used === '') {
         return 'Reads as 0: there is no number here.';
     }
@@ -136,7 +138,7 @@ function readingNote(read, field, text) {
 const bits = new BigUint64Array(1);
 const real = new Float64Array(bits.buffer);
 function largestBow(nElem, dr, bow) {
-    const sign = bow < 0 ? -1 : 1;
+    const sign = Math.sign(bow);
     real[0] = Math.abs(bow);
     let refused = bits[0];
     let laidOut = 0n;
@@ -193,6 +195,7 @@ function harmless(field, nElem, bow) {
         return '0';
     }
     let dr = 1;
+    // Stryker disable next-line ConditionalExpression,EqualityOperator: a finite bow fits a dr below 2^520 (a bow whose square overflows is never too large), so the bound is never reached
     while (dr < 2 ** 1000 && reader.bowTooLarge(nElem, dr, bow)) {
         dr *= 2;
     }
@@ -224,9 +227,12 @@ function toBlame(program, args, reads) {
     const reals = program.fields.flatMap((field, i) => (field.kind === 'real' ? [i] : []));
     const singles = reals.filter((i) => laysOut(changed([i])));
     if (singles.length > 0) {
+        // Stryker disable next-line ConditionalExpression,ArrayDeclaration: only dr's and bow's squares can overflow, and a dr whose square overflows leaves no other field to blame alone: there is never more than one
         return singles.length === 1 ? blamed(singles) : [];
     }
-    const pairs = reals.flatMap((i) => reals.filter((j) => j > i && laysOut(changed([i, j]))).map((j) => [i, j]));
+    // Stryker disable next-line ArithmeticOperator: with no field alone to blame, a pair with the field itself, or with the one before it, lays out nothing either
+    const pairs = reals.flatMap((i, k) => reals.slice(k + 1).filter((j) => laysOut(changed([i, j]))).map((j) => [i, j]));
+    // Stryker disable next-line ConditionalExpression,ArrayDeclaration: where no one field is to blame, dr and bow together are, and no other pair: there is always exactly one
     return pairs.length === 1 ? blamed(pairs[0]) : [];
 }
 
@@ -247,12 +253,13 @@ function bowNote(args, bowIndex, nElem, dr, bow) {
         };
     }
     const shown = html('span', { class: 'largest-bow', 'data-largest-bow': String(largest) }, String(largest));
-    const next = `the next double ${bow < 0 ? 'further from 0' : 'up'}`;
+    const negative = Math.sign(bow) === -1;
+    const next = `the next double ${negative ? 'further from 0' : 'up'}`;
     const size = Math.abs(largest);
     let note = [`Too large: ${apart}, ${state.program} lays out bows up to about ${roundedDown(size)}\u00a0m. It lays out `, shown, ` m, and refuses ${next}.`];
     if (size === 0) {
         note = [`Too large: ${apart}, ${state.program} lays out no bow but `, shown, ` m, and refuses ${next}.`];
-    } else if (bow < 0) {
+    } else if (negative) {
         note[0] = `Too large: ${apart}, ${state.program} lays out bows to the negative side as far as about -${roundedDown(size)}\u00a0m. It lays out `;
     }
     return { note, text: 'The bow is too large: the page says beside its field how large it can be.' };
@@ -277,9 +284,10 @@ function refusalNotes(program, args, reads, status) {
         fields.set(index('nElem'), [`Too many: ${state.program} lays out at most ${reader.maxElements} elements.`]);
         return { fields, text: 'The count is too large: the page says beside its field how many elements the program lays out.' };
     }
-    program.fields.forEach((field, i) => {
-        if (field.kind === 'real' && !Number.isFinite(reads[i].value)) {
-            fields.set(i, [`Out of range: this reads as ${realText(reads[i].value)}, and the program refuses any argument that reads as inf or nan.`]);
+    // (A count, an integer, is always finite.)
+    reads.forEach((read, i) => {
+        if (!Number.isFinite(read.value)) {
+            fields.set(i, [`Out of range: this reads as ${realText(read.value)}, and the program refuses any argument that reads as inf or nan.`]);
         }
     });
     if (fields.size > 0) {
@@ -300,6 +308,7 @@ function refusalNotes(program, args, reads, status) {
             + `with ${name(i)} ${text} instead, and every other field as it is, it lays them out.`]);
         return { fields, text: `${overflows}: ${name(i)} is to blame, as the page says beside its field.` };
     }
+    // Stryker disable next-line ConditionalExpression: toBlame always names one field or a pair (see toBlame)
     if (blamed.length === 2) {
         const change = blamed.map(({ index: i, text }) => `${name(i)} ${text}`).join(' and ');
         for (const [k, { index: i }] of blamed.entries()) {
@@ -308,6 +317,7 @@ function refusalNotes(program, args, reads, status) {
         }
         return { fields, text: `${overflows}: ${blamed.map(({ index: i }) => name(i)).join(' and ')} together are to blame, as the page says beside their fields.` };
     }
+    // Stryker disable next-line ObjectLiteral,StringLiteral: toBlame always names one field or a pair (see toBlame)
     return { fields, text: 'Every argument reads as a finite number, but the result is too large for a double: no one field is to blame.' };
 }
 
@@ -316,6 +326,7 @@ function showState(input, printed, i) {
     const text = state.values[i];
     const given = i < state.given;
     const kind = !given ? 'absent' : (text === '' ? 'empty' : 'given');
+    // Stryker disable next-line ConditionalExpression: setting the state and placeholder they have already changes nothing
     if (input.dataset.state !== kind) {
         input.dataset.state = kind;
         input.placeholder = given ? "empty: passed as ''" : 'not given';
@@ -361,6 +372,7 @@ function showFields() {
         const id = `argument-${i + 1}`;
         const input = html('input', {
             id, type: 'text', autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false',
+            // Stryker disable next-line StringLiteral: showNotes sets every field's placeholder, by its state, before the first run ends
             placeholder: 'not given', 'aria-describedby': `${id}-meaning ${id}-note`,
         });
         input.value = state.values[i];
@@ -369,7 +381,8 @@ function showFields() {
             if (input.value !== '') {
                 state.given = Math.max(state.given, i + 1);
             } else if (i === state.given - 1) {
-                while (state.given > 0 && state.values[state.given - 1] === '') {
+                // (At 0, values[-1] is undefined, which ends the loop.)
+                while (state.values[state.given - 1] === '') {
                     state.given -= 1;
                 }
             }
@@ -393,6 +406,7 @@ function showFields() {
 // an output can be 64 KiB.
 function encodeBase64(bytes) {
     let binary = '';
+    // Stryker disable next-line EqualityOperator: a piece past the end is empty, and adds nothing
     for (let i = 0; i < bytes.length; i += 8192) {
         binary += String.fromCharCode(...bytes.subarray(i, i + 8192));
     }
@@ -411,6 +425,7 @@ function showFragment(fragment) {
     const replace = () => {
         fragmentShown = performance.now();
         if (location.hash === seen && seen !== fragment) {
+            // Stryker disable next-line StringLiteral: browsers ignore the title argument
             history.replaceState(null, '', fragment);
         }
     };
@@ -507,12 +522,12 @@ function keepInSight(drawing) {
     if (height !== drawingHeight) {
         drawingHeight = height;
         document.documentElement.style.setProperty('--drawing-height', `${height}px`);
-        bringIntoSight(document.activeElement);
+        bringIntoSight(document.activeElement ?? document.body);
     }
 }
 function bringIntoSight(node) {
     const drawing = byId('drawing');
-    if (node !== null && node !== document.body && !drawing.contains(node) && getComputedStyle(drawing).position === 'sticky') {
+    if (node !== document.body && !drawing.contains(node) && getComputedStyle(drawing).position === 'sticky') {
         node.scrollIntoView({ block: 'nearest' });
     }
 }
@@ -521,6 +536,7 @@ document.addEventListener('focusin', (event) => bringIntoSight(event.target));
 // The table of the elements under the output: the index, then each
 // coordinate with its unit, in the digits the program printed (for hangsag,
 // without the zeros that pad them).
+// Stryker disable next-line ArrayDeclaration: showTable empties it before its first rows, on the page's first run of either kind
 const tableTexts = [];
 function showTable(program, elements) {
     const part = byId('elements-part');
@@ -550,6 +566,7 @@ function showTable(program, elements) {
         body.lastElementChild.remove();
     }
     while (tableTexts.length < elements.length) {
+        // Stryker disable next-line StringLiteral: each text node is written below before the run ends
         const texts = program.coordinates.map(() => document.createTextNode(''));
         body.append(html('tr', {}, html('th', { scope: 'row' }, String(tableTexts.length)),
             ...texts.map((text) => html('td', {}, text))));
@@ -561,6 +578,7 @@ function showTable(program, elements) {
         const texts = tableTexts[e];
         for (let k = 0; k < coordinates.length; ++k) {
             const text = `${printedNumber(printed[coordinates[k]])} m`;
+            // Stryker disable next-line ConditionalExpression: writing a text node the text it holds changes nothing on the page
             if (texts[k].data !== text) {
                 texts[k].data = text;
             }
@@ -569,6 +587,7 @@ function showTable(program, elements) {
 }
 
 function readout(event) {
+    // Stryker disable next-line OptionalChaining: a pointer's or the focus's target is an element, which has closest
     const target = event.target.closest?.('[data-index]');
     if (target) {
         byId('readout').textContent = target.getAttribute('aria-label');

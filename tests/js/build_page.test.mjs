@@ -1,13 +1,14 @@
 // The page's build (web/build_page.mjs), run within this process on the
 // modules of web/ and a module made for the test, and the page it writes
 // read back: what it must hold follows from how the page is loaded. Its
-// policy allows each inline style and script by the SHA-256 of its text;
-// the modules go in gzipped, in base64, those main.mjs imports first and
-// main.mjs last, with no time, name or system in the gzip header; the
-// module too, with the pages of its memory beside it; and its inline
-// script, run here in a DOM of happy-dom, inflates them, names each module
-// main.mjs imports by a data: URL of its text in an import map, and puts
-// in main.mjs as it is. A build that could not keep to that stops, saying
+// policy allows each inline style and script by the SHA-256 of its text,
+// and the one module script its inline script puts in; the page's modules
+// go in joined into that one module (web/join_modules.mjs, which
+// tests/check_join_modules.mjs checks), gzipped, in base64, with no time,
+// name or system in the gzip header; the module too, with the pages of its
+// memory beside it; and its inline script, run here in a DOM of happy-dom,
+// inflates them, compiles the module, and puts in the joined module as the
+// page's module script. A build that could not keep to that stops, saying
 // why.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -17,6 +18,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
+import { joinModules } from '../../web/join_modules.mjs';
 import { noHappyDom } from './fixtures.mjs';
 import { installDom } from './dom.mjs';
 import { runScript } from './script.mjs';
@@ -24,7 +26,6 @@ import { pagesProgram } from './wasi_programs.mjs';
 import { wasmModule } from './wasm_module.mjs';
 
 const web = fileURLToPath(new URL('../../web/', import.meta.url));
-const builder = join(web, 'build_page.mjs');
 
 // Every file written here, removed after, then the folders.
 const files = [];
@@ -67,6 +68,8 @@ function changedWeb(changes) {
 
 const moduleBytes = pagesProgram(5);
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+// The join of web/'s modules, as the build must carry it.
+const joinedWeb = () => joinModules((name) => fs.readFileSync(join(web, name), 'utf8'), (message) => assert.fail(message)).text;
 const between = (text, start, end) => text.slice(text.indexOf(start) + start.length, text.indexOf(end, text.indexOf(start)));
 
 test('the page holds the template, the style, and the module and modules gzipped, as they are', async () => {
@@ -82,38 +85,37 @@ test('the page holds the template, the style, and the module and modules gzipped
     assert.equal(wasmElement[1], '5');
     const gzipped = Buffer.from(wasmElement[2], 'base64');
     assert.deepEqual(new Uint8Array(gunzipSync(gzipped)), moduleBytes);
-    // The modules, main.mjs last, the others in the order main.mjs imports
-    // them.
+    // The modules, joined into one: the join of web/'s modules, whose
+    // last lines are main.mjs's own after its imports.
     const modules = Buffer.from(between(page, '<script type="text/plain" id="sagtools-modules">\n', '\n</script>'), 'base64');
     const main = fs.readFileSync(join(web, 'main.mjs'), 'utf8');
-    const order = [...main.matchAll(/^import .* from '\.\/([a-z_]+\.mjs)';$/gm)].map((match) => match[1]);
-    const texts = [...order, 'main.mjs'].map((name) => fs.readFileSync(join(web, name), 'utf8'));
-    assert.equal(gunzipSync(modules).toString('utf8'), texts.join(''));
-    assert.ok(page.includes(`const lengths = ${JSON.stringify(texts.map((text) => Buffer.byteLength(text)))};`));
-    assert.ok(page.includes(`const names = ${JSON.stringify([...order, 'main.mjs'])};`));
-    // gzip's header: no time, no name, the system unknown.
+    const joined = gunzipSync(modules).toString('utf8');
+    assert.equal(joined, joinedWeb());
+    assert.ok(joined.endsWith(main.slice(main.lastIndexOf("\nimport ")).replace(/^\nimport [^\n]*\n/, '\n')));
+    // gzip's header: no time, no name, the system unknown, and the
+    // slowest, smallest compression (XFL 2, RFC 1952).
     for (const bytes of [gzipped, modules]) {
         assert.equal(bytes.readUInt32LE(4), 0);
         assert.equal(bytes[3] & 0x08, 0);
         assert.equal(bytes[9], 255);
+        assert.equal(bytes[8], 2);
     }
 });
 
-test('the page\'s policy allows its style, its scripts and what its script puts in, by their hashes, and nothing else', async () => {
+test('the page\'s policy allows its style, its script and the module script it puts in, by their hashes, and nothing else', async () => {
     const { page } = await build(web, moduleBytes);
     const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page)[1];
+    assert.match(policy, /^default-src 'none'; script-src [^;]* 'wasm-unsafe-eval'; style-src [^;]*; img-src data:$/);
     const styleHashes = /style-src ([^;]*);/.exec(policy)[1].split(' ');
-    const scriptHashes = /script-src ([^;]*) data: 'wasm-unsafe-eval';/.exec(policy)[1].split(' ');
+    const scriptHashes = /script-src ([^;]*) 'wasm-unsafe-eval';/.exec(policy)[1].split(' ');
     const styles = [...page.matchAll(/<style>([^]*?)<\/style>/g)].map((match) => sha256(match[1]));
+    assert.equal(styles.length, 1);
     assert.deepEqual(styleHashes, styles);
     const inline = [...page.matchAll(/<script>([^]*?)<\/script>/g)].map((match) => sha256(match[1]));
     assert.equal(inline.length, 1);
-    // The inline script, then the import map and main.mjs it puts in.
-    const main = fs.readFileSync(join(web, 'main.mjs'), 'utf8');
-    const order = [...main.matchAll(/^import .* from '\.\/([a-z_]+\.mjs)';$/gm)].map((match) => match[1]);
-    const imports = Object.fromEntries(order.map((name) => [`./${name}`,
-        `data:text/javascript;charset=utf-8,${encodeURIComponent(fs.readFileSync(join(web, name), 'utf8'))}`]));
-    assert.deepEqual(scriptHashes, [...inline, sha256(JSON.stringify({ imports })), sha256(main)]);
+    // The inline script, then the joined module it puts in; no data: URL
+    // may run as a script.
+    assert.deepEqual(scriptHashes, [...inline, sha256(joinedWeb())]);
 });
 
 test('two builds of the same files give the same bytes', async () => {
@@ -121,44 +123,41 @@ test('two builds of the same files give the same bytes', async () => {
     assert.equal(first.page, second.page);
 });
 
-test('the page\'s script puts in the import map and main.mjs, and compiles the module', { skip: noHappyDom }, async () => {
+test('the page\'s script puts in the joined module as the page\'s module script, and compiles the module', { skip: noHappyDom }, async () => {
     const { page } = await build(web, moduleBytes);
     await installDom();
     document.body.innerHTML = between(page, '<body>', '</body>').replace(/<script>[^]*?<\/script>/, '');
     const script = /<script>([^]*?)<\/script>/.exec(page)[1];
     delete globalThis.sagtoolsCompiling;
     // The script is one call of an async function: its promise, awaited.
-    // Under the mutation run, build_page.mjs is Stryker's instrumented copy,
-    // and the function of it that the script carries calls the
-    // instrumentation's own functions, which that copy declares before its
-    // imports: the script is given whatever stands there (else comments).
-    const builderSource = fs.readFileSync(builder, 'utf8');
-    const declared = builderSource.slice(0, builderSource.search(/^import /m));
-    await new Function(`${declared}\n${script.replace('(async () => {', 'return (async () => {')}`)();
-    const map = document.head.querySelector('script[type="importmap"]');
-    const main = document.body.querySelector('script[type="module"]');
-    const mainText = fs.readFileSync(join(web, 'main.mjs'), 'utf8');
-    assert.equal(main.textContent, mainText);
-    const { imports } = JSON.parse(map.textContent);
-    const order = [...mainText.matchAll(/^import .* from '\.\/([a-z_]+\.mjs)';$/gm)].map((match) => match[1]);
-    assert.deepEqual(Object.keys(imports), order.map((name) => `./${name}`));
-    for (const name of order) {
-        assert.equal(decodeURIComponent(imports[`./${name}`].replace('data:text/javascript;charset=utf-8,', '')),
-            fs.readFileSync(join(web, name), 'utf8'), name);
-    }
+    await new Function(script.replace('(async () => {', 'return (async () => {'))();
+    const scripts = [...document.querySelectorAll('script:not([type="text/plain"])')];
+    assert.equal(scripts.length, 1);
+    assert.equal(scripts[0].type, 'module');
+    assert.equal(scripts[0].parentNode, document.body);
+    assert.equal(scripts[0].textContent, joinedWeb());
     const compiled = await globalThis.sagtoolsCompiling;
+    assert.ok(compiled instanceof WebAssembly.Module);
     assert.deepEqual(WebAssembly.Module.imports(compiled), WebAssembly.Module.imports(new WebAssembly.Module(moduleBytes)));
 });
 
 test('a build that the page could not load as it is stops, and says why', async () => {
     const cases = [
+        // What the join refuses stops the build, in the join's words
+        // (tests/check_join_modules.mjs checks each way it refuses).
         [{ 'main.mjs': (text) => `${text}\nconst late = await import('./link.mjs');\n` },
-            'main.mjs imports in a way other than "import ... from \'./name.mjs\';" on one line'],
-        [{ 'main.mjs': (text) => `${text}\nexport { x } from './link.mjs';\n` },
-            'main.mjs imports in a way other than "import ... from \'./name.mjs\';" on one line'],
+            'main.mjs imports with import() or exports: the page\'s main module does neither'],
         [{ 'main.mjs': (text) => text.replace("import { fileStem } from './file_name.mjs';", "import {\n    fileStem,\n} from './file_name.mjs';") },
-            'main.mjs imports in a way other than "import ... from \'./name.mjs\';" on one line'],
-        [{ 'link.mjs': (text) => `import { fileStem } from './file_name.mjs';\n${text}` }, 'link.mjs imports a module: only main.mjs may'],
+            'main.mjs imports in a way other than "import { a, b as c } from \'./name.mjs\';" on one line: import {'],
+        [{ 'link.mjs': (text) => `import { fileStem } from './file_name.mjs';\n${text}` }, 'link.mjs imports: only main.mjs may'],
+        // A module's text that would end its script element, or open a
+        // comment that changes how the browser reads what follows.
+        [{ 'link.mjs': (text) => `${text}\n// </script>\n` },
+            'the joined modules hold "</script" or "<!--", which would end or change their script element'],
+        [{ 'file_name.mjs': (text) => `${text}\nconst late = '</SCRIPT';\n` },
+            'the joined modules hold "</script" or "<!--", which would end or change their script element'],
+        [{ 'main.mjs': (text) => `${text}\nconst note = '<!--';\n` },
+            'the joined modules hold "</script" or "<!--", which would end or change their script element'],
         [{ 'style.css': (text) => `${text}\n/* </style> */\n` }, 'style.css would end its element early'],
         [{ 'style.css': (text) => `${text}\n/* </STYLE */\n` }, 'style.css would end its element early'],
         [{ 'sagtools.html.in': (text) => text.replace('<main>', '<main style="color: red">') },
@@ -179,6 +178,17 @@ test('a build that the page could not load as it is stops, and says why', async 
     const own = await build(web, wasmModule({ ownMemory: 1, exportMemory: true }));
     assert.equal(own.status, 1);
     assert.match(own.stderr, /^build_page\.mjs: .*module\.wasm imports no memory \(env\.memory\), which the page gives it\n$/);
+    // Scripts and styles, each allowed by its hash, in the order they
+    // stand, and none at all: each builds.
+    const more = await build(changedWeb({ 'sagtools.html.in': (text) => text.replace('</head>', '<style>p { }</style>\n</head>')
+        .replace('</body>', '<script type="module">go()</script>\n</body>') }), moduleBytes);
+    assert.equal(more.status, 0, more.stderr);
+    const policy = /content="([^"]*)"/.exec(more.page)[1];
+    assert.equal(/style-src ([^;]*);/.exec(policy)[1], `${sha256(fs.readFileSync(join(web, 'style.css'), 'utf8').trimEnd().replace(/^/, '\n').concat('\n'))} ${sha256('p { }')}`);
+    assert.deepEqual(/script-src ([^;]*) 'wasm-unsafe-eval'/.exec(policy)[1].split(' ').slice(1, 2), [sha256('go()')]);
+    const none = await build(changedWeb({ 'sagtools.html.in': (text) => text.replace(/<style>[^]*?<\/style>\n/, '').replace(/<script[^]*<\/script>\n/, '') }), moduleBytes);
+    assert.equal(none.status, 0, none.stderr);
+    assert.ok(!/<s(cript|tyle)/.test(none.page));
     // A template of data only, which a policy leaves alone, builds.
     const plain = await build(changedWeb({ 'sagtools.html.in': (text) => text.replace('</body>', '<script type="text/plain">data</script>\n</body>') }), moduleBytes);
     assert.equal(plain.status, 0);

@@ -4,7 +4,8 @@
 //   SAG_WASM          the module sagtools.wasm that the WebAssembly check
 //                     builds (build/test/tests/wasm/first/bin/sagtools.wasm)
 //   SAG_JS_PACKAGES   the node_modules folder the build installs this
-//                     folder's packages into (build/test/tests/js/node_modules)
+//                     folder's package, happy-dom, into
+//                     (build/test/tests/js/node_modules)
 //
 // A test that needs one that is not there is skipped, and says why.
 import { existsSync, readFileSync } from 'node:fs';

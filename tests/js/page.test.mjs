@@ -62,10 +62,20 @@ function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
     rows.forEach((row, i) => {
         assert.deepEqual([...row.children].map((cell) => cell.textContent),
             [String(i), ...model.coordinates.map((key) => `${printedNumber(elements[i].printed[key])} m`)], `${name}: row ${i}`);
+        // The index heads its row, for a screen reader.
+        assert.deepEqual([...row.children].map((cell) => [cell.localName, cell.getAttribute('scope')]),
+            [['th', 'row'], ...model.coordinates.map(() => ['td', null])], `${name}: row ${i}`);
     });
     if (elements.length > 0) {
         assert.deepEqual([...byId('elements-head').querySelectorAll('th')].map((th) => th.textContent),
             ['element', ...model.coordinates.map((key) => `${key} (m)`)], name);
+        assert.deepEqual([...byId('elements-head').querySelectorAll('th')].map((th) => th.getAttribute('scope')),
+            ['col', ...model.coordinates.map(() => 'col')], name);
+        // Only hangsag pads its numbers with zeros (%07.3f), which the
+        // table leaves out; flatsag pads with spaces.
+        assert.equal(textOf('elements-note'), program === 'hangsag'
+            ? 'In the digits the program printed, without the zeros that pad hangsag\'s numbers on the left.'
+            : 'In the digits the program printed.', name);
     }
     // The drawing: one circle an element, or nothing.
     const circles = byId('drawing').querySelectorAll('g.elements circle');
@@ -77,7 +87,10 @@ function checkRun(program, args, name = `${program} ${args.join(' ')}`) {
     if (elements.length > 0) {
         assert.equal(byId('drawing').dataset.title, model.title);
         assert.equal(textOf('drawing-note'),
-            `${model.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies.`);
+            `${model.title}, on equal scales. Element 0, the first, is the larger red one. Point at or focus an element to see where it lies; the arrow keys step from one to the next.`);
+        // What only a screen can do is not printed.
+        assert.equal(byId('drawing-note').querySelector('.screen-only').textContent,
+            ' Point at or focus an element to see where it lies; the arrow keys step from one to the next.');
     } else {
         assert.equal(byId('drawing').children.length, 0);
         assert.equal(byId('drawing').dataset.title, undefined);
@@ -109,7 +122,10 @@ const fields = () => [...byId('fields').querySelectorAll('input')].map((input, i
 }));
 
 test('the page opens on flatsag\'s usage example, and shows its run', { skip }, async () => {
+    const marks = performance.getEntriesByName('first-drawing', 'mark').length;
     await openPage();
+    // The mark the page's measurements wait for (bench/page.mjs).
+    assert.equal(performance.getEntriesByName('first-drawing', 'mark').length, marks + 1);
     const example = programs.flatsag.example;
     checkRun('flatsag', example);
     assert.equal(document.documentElement.dataset.ready, '');
@@ -126,6 +142,16 @@ test('the page opens on flatsag\'s usage example, and shows its run', { skip }, 
         assert.equal(label.textContent, `${i + 1} ${field.name}${field.unit === '' ? '' : ` (${field.unit})`}`);
         assert.equal(textOf(`argument-${i + 1}-meaning`), field.meaning);
         assert.equal(byId(`argument-${i + 1}`).getAttribute('aria-describedby'), `argument-${i + 1}-meaning argument-${i + 1}-note`);
+        // A field takes text as typed: no completion, capitals or spelling.
+        assert.deepEqual(['type', 'autocomplete', 'autocapitalize', 'spellcheck'].map((name) => byId(`argument-${i + 1}`).getAttribute(name)),
+            ['text', 'off', 'off', 'false']);
+        // Each part of a field carries the class the style sheet gives it.
+        const part = label.parentNode;
+        assert.equal(part.className, 'field');
+        assert.deepEqual([...label.querySelectorAll('span')].map((span) => [span.className, span.textContent]),
+            [['position', `${i + 1}`], ...(field.unit === '' ? [] : [['unit', ` (${field.unit})`]])]);
+        assert.deepEqual([`argument-${i + 1}-text`, `argument-${i + 1}-meaning`, `argument-${i + 1}-note`].map((id) => byId(id).className),
+            ['field-text print-only', 'meaning', 'note']);
     });
     assert.equal(textOf('why'), '');
     assert.equal(textOf('extra'), '');
@@ -139,6 +165,10 @@ test('a link opens its run, with what it gives beyond the fields passed on and s
     assert.equal(textOf('summary'), `hangsag: ${words.hangsag.summary}.`);
     assert.equal(textOf('extra'), "Also passed, and ignored by the program: extra 'more text'");
     assert.deepEqual(fields().map((field) => field.value), args.slice(0, 5));
+    // Once the last field is not given, neither is what came after it.
+    type('argument-5', '');
+    checkRun('hangsag', args.slice(0, 4));
+    assert.equal(textOf('extra'), '');
 });
 
 test('a link that gives fewer arguments than the program needs leaves the rest not given', { skip }, async () => {
@@ -184,18 +214,29 @@ test('typing runs again: a field and every field before it are given, and emptyi
     type('argument-3', '');
     checkRun('flatsag', []);
     assert.deepEqual(fields().map((field) => field.state), ['absent', 'absent', 'absent', 'absent', 'absent', 'absent']);
+    // A link may end on an empty argument: emptying a field before it
+    // passes that field as '', and leaves the empty one given.
+    await openPage('#p=flatsag&a=3&a=');
+    type('argument-1', '');
+    checkRun('flatsag', ['', '']);
 });
 
 test('a shorter run leaves no row of a longer one in the table, nor an element in the drawing', { skip }, async () => {
     await openPage('#p=flatsag&a=27&a=0.&a=213.&a=7.89125&a=34.5&a=15.');
     checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']);
-    for (const count of ['5', '1', '0', '12', '64', '65', '27']) {
+    for (const count of ['20', '1', '0', '12', '64', '65', '27']) {
         type('argument-1', count);
         checkRun('flatsag', [count, '0.', '213.', '7.89125', '34.5', '15.']);
     }
+    // A run of as many elements keeps the table's rows, and writes their
+    // new digits.
+    const rows = [...byId('elements-body').children];
+    type('argument-6', '16');
+    checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '16']);
+    assert.ok([...byId('elements-body').children].every((row, i) => row === rows[i]));
     // The other program's table has its own columns.
     document.querySelector('input[value="hangsag"]').dispatchEvent(new Event('change'));
-    const args = ['27', '100.', '7.89125', '5.0', '15.'];
+    const args = ['27', '100.', '7.89125', '5.0', '16'];
     checkRun('hangsag', args);
     assert.deepEqual(fields().map((field) => field.value), args);
 });
@@ -238,8 +279,9 @@ test('the notes say how much of a field\'s text the program reads, and a line br
 
 test('a count beyond the model\'s limit, and a real read as inf or nan, are named beside their fields', { skip }, async () => {
     const limit = reference.reader.maxElements;
-    await openPage(`#p=flatsag&a=${limit + 1}&a=0&a=nan&a=1&a=inf&a=0`);
-    assert.equal(fields()[0].note, `Too many: flatsag lays out at most ${limit} elements.`);
+    await openPage(`#p=flatsag&a=${limit + 1}x&a=0&a=nan&a=1&a=inf&a=0`);
+    // How the field is read, then why the program refuses it.
+    assert.equal(fields()[0].note, `Reads as ${limit + 1}: only “${limit + 1}” is read, and “x” is ignored. Too many: flatsag lays out at most ${limit} elements.`);
     assert.equal(textOf('why'), 'The count is too large: the page says beside its field how many elements the program lays out.');
     assert.deepEqual(fields().slice(1).map((field) => field.note), ['', '', '', '', '']);
     type('argument-1', String(limit));
@@ -282,6 +324,13 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         ['2', '1.4156', '5'],
         ['2', '100000', '1e6'],
         ['2', '1e150', '1e151'],
+        // Exactly 16 m, for 2 elements sqrt(512) m apart (16 = sqrt(512 /
+        // 2)), as the model lays out at this spacing: 16.00, no less.
+        ['2', '22.627416997969522', '20'],
+        // 1.0000045... e21 m, beyond 10^21: 1.000e+21 in four digits.
+        ['2', '1.41422e21', '1e22'],
+        // No span: no bow but 0 at all.
+        ['3', '0', '5'],
     ];
     for (const [nElem, dr, bow] of cases) {
         const args = [nElem, '5', '50', dr, '0', bow];
@@ -293,6 +342,7 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         assert.notEqual(largest, null, `${name}: ${textOf('argument-6-note')}`);
         const shown = Number(largest.dataset.largestBow);
         assert.equal(largest.textContent, largest.dataset.largestBow);
+        assert.equal(largest.className, 'largest-bow');
         assert.equal(Math.sign(shown) || 1, Math.sign(Number(bow)), name);
         assert.equal(expected('flatsag', [...args.slice(0, 5), String(shown)]).status, 0, `${name}: ${shown} is laid out`);
         assert.equal(expected('flatsag', [...args.slice(0, 5), String(nextBeyond(shown))]).status, 1, `${name}: the double beyond ${shown} is refused`);
@@ -318,6 +368,9 @@ test('beside a bow too large, the page names a bow the program lays out whose ne
         const size = Number(said);
         const unit = 10 ** (Math.floor(Math.log10(Math.abs(shown))) - 3);
         assert.ok(size <= Math.abs(shown) && Math.abs(shown) - size < unit * (1 + 1e-9), `${note}: ${size} for ${shown}`);
+        // And the next number of four digits up is more than it.
+        const [digits, power] = size.toExponential(3).split('e');
+        assert.ok(Number(`${Number(digits.replace('.', '')) + 1}e${Number(power) - 3}`) > Math.abs(shown), `${note}: ${size} for ${shown}`);
         const form = Math.abs(shown) < 1e-6 || Math.abs(shown) >= 1e21 ? /^[1-9]\.[0-9]{3}e[-+][0-9]+$/
             : Math.abs(shown) < 1e4 ? /^(0\.0*[1-9][0-9]{3}|[1-9][0-9.]{4})$/ : /^[1-9][0-9]{4,20}$/;
         assert.match(said, form, note);
@@ -334,6 +387,15 @@ test('where a result overflows, the page names the one field to blame, with a va
     assert.equal(note(4), 'Too large: with this dr, a result overflows a double, and flatsag refuses the arguments as out of range; with dr 1 instead, and every other field as it is, it lays them out.');
     assert.deepEqual([1, 2, 3, 5, 6].map(note), ['', '', '', '', '']);
     assert.equal(expected('flatsag', ['3', '0', '0', '1', '0', '0']).status, 0);
+    // A bow of 1e160 m has a square beyond the doubles: bow alone is to
+    // blame, whatever dr is, and a bow of 0 lays them out.
+    type('argument-6', '1e160');
+    type('argument-4', '1e100');
+    checkRun('flatsag', ['3', '0', '0', '1e100', '0', '1e160']);
+    assert.equal(textOf('why'), 'Every argument reads as a finite number, but a result is too large for a double: bow is to blame, as the page says beside its field.');
+    assert.equal(note(6), 'Too large: with this bow, a result overflows a double, and flatsag refuses the arguments as out of range; with bow 0 instead, and every other field as it is, it lays them out.');
+    assert.deepEqual([1, 2, 3, 4, 5].map(note), ['', '', '', '', '']);
+    assert.equal(expected('flatsag', ['3', '0', '0', '1e100', '0', '0']).status, 0);
     // A bow of 1000 is too large for elements 1 m apart: the dr named is
     // then the least power of 2 that takes it.
     type('argument-4', '1e155');
@@ -395,18 +457,69 @@ test('the copy buttons copy the output, the command line and the link, and say s
     const commands = [];
     document.execCommand = (command) => {
         const area = document.querySelector('textarea');
-        commands.push({ command, text: area.value, hidden: area.getAttribute('aria-hidden'), selected: area.selectionEnd - area.selectionStart });
+        commands.push({
+            command, text: area.value, hidden: area.getAttribute('aria-hidden'), offscreen: area.className, selected: area.selectionEnd - area.selectionStart,
+        });
         return true;
     };
     try {
         byId('copy-command').click();
         await tick();
-        assert.deepEqual(commands, [{ command: 'copy', text: 'flatsag 3 5 50 10 0 1', hidden: 'true', selected: 'flatsag 3 5 50 10 0 1'.length }]);
+        assert.deepEqual(commands, [{ command: 'copy', text: 'flatsag 3 5 50 10 0 1', hidden: 'true', offscreen: 'offscreen', selected: 'flatsag 3 5 50 10 0 1'.length }]);
         assert.equal(document.querySelector('textarea'), null);
         assert.equal(textOf('copied'), 'Copy the command line: done.');
     } finally {
         mock.restoreAll();
         delete document.execCommand;
+    }
+});
+
+test('the fragment is rewritten at most ten times a second, to the last run, unless the fragment changed under it', { skip }, async () => {
+    let now = 1000;
+    const replaced = [];
+    const window = await openPage('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: (page) => {
+            mock.method(performance, 'now', () => now);
+            const { replaceState } = page.history;
+            mock.method(page.history, 'replaceState', function replacing(...args) {
+                replaced.push(args[2]);
+                return replaceState.apply(this, args);
+            });
+        },
+    });
+    const fragment = (bow) => `#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=${bow}`;
+    try {
+        // The link opened is the run's fragment already: nothing to write.
+        assert.deepEqual(replaced, []);
+        // (happy-dom tells of a fragment rewritten with a hashchange, which
+        // a browser does not: the page hears it before the next change.)
+        now = 2000;
+        type('argument-6', '1');
+        assert.deepEqual([replaced, window.location.hash], [[fragment(1)], fragment(1)]);
+        await tick();
+        // 100 ms later, at once again.
+        now = 2100;
+        type('argument-6', '3');
+        assert.deepEqual([replaced, window.location.hash], [[fragment(1), fragment(3)], fragment(3)]);
+        await tick();
+        // Sooner, only once 100 ms have passed, and only the last run's.
+        now = 2150;
+        type('argument-6', '4');
+        type('argument-6', '5');
+        assert.equal(window.location.hash, fragment(3));
+        await tick(70);
+        assert.deepEqual([replaced, window.location.hash], [[fragment(1), fragment(3), fragment(5)], fragment(5)]);
+        // A fragment that changes meanwhile is left as it is: here to the
+        // run's own, as a link to it pasted, which needs no run.
+        await tick();
+        now = 2160;
+        type('argument-6', '6');
+        window.history.pushState(null, '', fragment(6));
+        await tick(120);
+        assert.equal(window.location.hash, fragment(6));
+        assert.equal(replaced.length, 3);
+    } finally {
+        mock.restoreAll();
     }
 });
 
@@ -417,6 +530,16 @@ test('the fragment follows the run, and a link pasted, or the back button, runs 
     type('argument-6', '1.5');
     await tick(150);
     assert.equal(window.location.hash, '#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=1.5');
+    // A hashchange to the run's own fragment, as the page's own rewriting
+    // may bring, runs nothing again: what a copy said stays.
+    mock.method(navigator.clipboard, 'writeText', async () => {});
+    byId('copy-command').click();
+    await tick();
+    const input = byId('argument-6');
+    window.dispatchEvent(new window.HashChangeEvent('hashchange'));
+    assert.equal(textOf('copied'), 'Copy the command line: done.');
+    assert.equal(byId('argument-6'), input);
+    mock.restoreAll();
     // A fragment set by hand runs, as a pasted link does.
     window.location.hash = '#p=hangsag&a=2&a=100&a=5&a=0&a=0';
     await tick(20);
@@ -445,15 +568,35 @@ test('the drawing is drawn to the width the page gives it, again when that chang
     assert.equal(width(), 480);
     observed.callback([{ contentRect: { width: 400.4 } }]);
     assert.equal(width(), 400);
-    // A width of 0 is a page not laid out: the drawing stays as it is.
+    // A width of 0 is a page not laid out, and a width that rounds to the
+    // one drawn is no change: the page runs nothing again, and what a copy
+    // said, which a run clears, stays.
+    mock.method(navigator.clipboard, 'writeText', async () => {});
+    byId('copy-command').click();
+    await tick();
+    assert.equal(textOf('copied'), 'Copy the command line: done.');
     observed.callback([{ contentRect: { width: 0 } }]);
     assert.equal(width(), 400);
+    observed.callback([{ contentRect: { width: 399.6 } }]);
+    assert.equal(textOf('copied'), 'Copy the command line: done.');
+    observed.callback([{ contentRect: { width: 401 } }]);
+    assert.equal(width(), 401);
+    assert.equal(textOf('copied'), '');
+    mock.restoreAll();
     const circle = byId('drawing').querySelectorAll('g.elements circle')[3];
     circle.dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
     assert.equal(textOf('readout'), circle.getAttribute('aria-label'));
     assert.equal(textOf('readout'), programs.flatsag.describe(programs.flatsag.elements(expected('flatsag', ['7', '5', '50', '10', '0', '2']).text)[3]));
     byId('drawing').querySelectorAll('g.elements circle')[5].dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
     assert.equal(textOf('readout'), byId('drawing').querySelectorAll('g.elements circle')[5].getAttribute('aria-label'));
+    // Pointing at the drawing between its elements leaves the readout as
+    // it is, and throws nothing.
+    const errors = [];
+    const window = document.defaultView;
+    window.addEventListener('error', (event) => errors.push(event.error?.message ?? event.message));
+    byId('drawing').dispatchEvent(new PointerEvent('pointerover', { bubbles: true }));
+    assert.equal(textOf('readout'), byId('drawing').querySelectorAll('g.elements circle')[5].getAttribute('aria-label'));
+    assert.deepEqual(errors, []);
 });
 
 test('the drawing is saved under the run\'s name, headed by its command line', { skip }, async () => {
@@ -715,4 +858,134 @@ test('where storage throws or is not there, the page draws with no gutter known,
         delete globalThis.matchMedia;
         delete globalThis.localStorage;
     }
+});
+
+test('the page sets the drawing\'s height for the style, and brings a field the drawing would cover into sight', { skip }, async () => {
+    const window = await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
+        beforeMain: (page) => {
+            page.document.getElementById('drawing').getBoundingClientRect = () => ({ width: 480.2, height: 0, x: 0, y: 0, top: 0, left: 0, right: 480.2, bottom: 0 });
+            // As style.css makes it on a phone held upright.
+            const style = page.document.createElement('style');
+            style.id = 'sticky';
+            style.textContent = '#drawing { position: sticky; }';
+            page.document.head.append(style);
+        },
+    });
+    const scrolled = [];
+    mock.method(window.Element.prototype, 'scrollIntoView', function scrollIntoView(options) {
+        scrolled.push({ node: this, options });
+    });
+    // The height the drawing takes drawn 480 px wide: the viewBox's height
+    // at that width (the viewBox is 480 wide), rounded up to a whole pixel,
+    // and one to spare.
+    const height = () => document.documentElement.style.getPropertyValue('--drawing-height');
+    const shown = () => {
+        const [, , w, h] = byId('drawing').getAttribute('viewBox').split(' ').map(Number);
+        assert.equal(w, 480);
+        return `${Math.ceil(h) + 1}px`;
+    };
+    try {
+        assert.equal(height(), shown());
+        // A field focused is brought into sight below the drawing; the
+        // drawing's own elements are in sight already.
+        byId('argument-6').focus();
+        assert.deepEqual(scrolled, [{ node: byId('argument-6'), options: { block: 'nearest' } }]);
+        byId('drawing').querySelector('g.elements circle').focus();
+        assert.equal(scrolled.length, 1);
+        // A run that changes the drawing's height brings the focused field
+        // into sight again, as the drawing may now cover it; one that leaves
+        // its height as it is does not.
+        byId('argument-6').focus();
+        scrolled.length = 0;
+        const before = height();
+        // Turned east, the array lies across the drawing, not up it.
+        type('argument-5', '90');
+        assert.notEqual(height(), before);
+        assert.equal(height(), shown());
+        assert.deepEqual(scrolled, [{ node: byId('argument-6'), options: { block: 'nearest' } }]);
+        scrolled.length = 0;
+        // Y0 moves the array along its length, east, at bearing 90: the
+        // drawing's height stays.
+        const after = height();
+        type('argument-2', '6');
+        assert.equal(height(), after);
+        assert.deepEqual(scrolled, []);
+        // A refusal's empty drawing takes no room; with nothing focused,
+        // nothing is scrolled.
+        byId('argument-6').blur();
+        assert.equal(document.activeElement, document.body);
+        type('argument-1', '65');
+        assert.equal(height(), '0px');
+        assert.deepEqual(scrolled, []);
+        // Where the drawing is not held at the top (a wide screen), the
+        // browser's own scrolling is left as it is.
+        byId('sticky').remove();
+        type('argument-1', '7');
+        byId('argument-1').focus();
+        assert.deepEqual(scrolled, []);
+    } finally {
+        mock.restoreAll();
+    }
+});
+
+test('an element focused in the drawing is read out again as a run moves it, and nothing once the focus leaves', { skip }, async () => {
+    await openPage('#p=hangsag&a=7&a=100&a=5&a=0&a=2');
+    const circle = () => byId('drawing').querySelectorAll('g.elements circle')[3];
+    circle().focus();
+    const before = textOf('readout');
+    assert.equal(before, circle().getAttribute('aria-label'));
+    type('argument-5', '3');
+    // Element 3 of the new run, as the program describes it.
+    const moved = programs.hangsag.describe(programs.hangsag.elements(expected('hangsag', ['7', '100', '5', '0', '3']).text)[3]);
+    assert.equal(textOf('readout'), moved);
+    assert.notEqual(moved, before);
+    byId('argument-5').focus();
+    type('argument-5', '4');
+    assert.equal(textOf('readout'), '');
+});
+
+// The page's reader, on a page whose module gives a verdict of its own on
+// bows (verdict(nElem, dr, bow), true where too large) in place of the
+// model's, for what the page says where the two disagree.
+async function openWithVerdict(hash, verdict) {
+    const { Instance } = WebAssembly;
+    WebAssembly.Instance = function WithVerdict(module, imports) {
+        const { exports } = new Instance(module, imports);
+        return { exports: { ...exports, bowTooLarge: (nElem, dr, bow) => (verdict(nElem, dr, bow) ? 1 : 0) } };
+    };
+    try {
+        return await openPage(hash);
+    } finally {
+        WebAssembly.Instance = Instance;
+    }
+}
+
+test('where the program does not keep to the bow the module lays out, the page says only what it refuses', { skip }, async () => {
+    const cases = [
+        // The verdict lays out bows up to 100 m for 3 elements 10 m apart;
+        // the program refuses a bow of 100 m (3 elements 10 m apart take up
+        // to about 14 m: 2 elements 10 m apart take 10 / sqrt 2).
+        [(nElem, dr, bow) => Math.abs(bow) > 100, '100'],
+        // The verdict refuses bows beyond 1 m; the program lays out the
+        // next double beyond 1 m as well.
+        [(nElem, dr, bow) => Math.abs(bow) > 1, '1'],
+    ];
+    for (const [verdict, largest] of cases) {
+        await openWithVerdict('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2000', verdict);
+        checkRun('flatsag', ['3', '5', '50', '10', '0', '2000']);
+        assert.equal(textOf('argument-6-note'), `Too large: flatsag refuses this bow for 3 elements 10 m apart, and a bow of ${largest} m as well, which the shape of the array allows.`);
+        assert.equal(byId('argument-6-note').querySelector('[data-largest-bow]'), null);
+        assert.equal(textOf('why'), 'The bow is too large: the page says beside its field what else the program refuses.');
+    }
+    assert.equal(expected('flatsag', ['3', '5', '50', '10', '0', '100']).status, 1);
+    assert.equal(expected('flatsag', ['3', '5', '50', '10', '0', String(nextBeyond(1))]).status, 0);
+});
+
+test('an output longer than the pieces it is encoded in is offered whole as the download', { skip }, async () => {
+    // 64 elements near 1e300 m north print 64 lines of some 330 digits:
+    // about 21 KB, beyond two pieces of 8192 bytes.
+    const args = ['64', '1e300', '0', '1', '0', '0'];
+    await openPage(`#p=flatsag&a=${args.join('&a=')}`);
+    assert.ok(expected('flatsag', args).stdout.length > 2 * 8192);
+    checkRun('flatsag', args);
 });

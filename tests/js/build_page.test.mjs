@@ -125,7 +125,9 @@ test('two builds of the same files give the same bytes', async () => {
 
 test('the page\'s script puts in the joined module as the page\'s module script, and compiles the module', { skip: noHappyDom }, async () => {
     const { page } = await build(web, moduleBytes);
-    await installDom();
+    const window = await installDom();
+    // The script listens on the window, as a classic script's globals do.
+    globalThis.addEventListener = window.addEventListener.bind(window);
     document.body.innerHTML = between(page, '<body>', '</body>').replace(/<script>[^]*?<\/script>/, '');
     const script = /<script>([^]*?)<\/script>/.exec(page)[1];
     delete globalThis.sagtoolsCompiling;
@@ -139,6 +141,12 @@ test('the page\'s script puts in the joined module as the page\'s module script,
     const compiled = await globalThis.sagtoolsCompiling;
     assert.ok(compiled instanceof WebAssembly.Module);
     assert.deepEqual(WebAssembly.Module.imports(compiled), WebAssembly.Module.imports(new WebAssembly.Module(moduleBytes)));
+    // The page stays hidden for main.mjs to show it; where anything fails
+    // before that, the script shows it as it stands.
+    assert.equal(document.documentElement.hasAttribute('data-shown'), false);
+    window.dispatchEvent(new window.Event('error'));
+    assert.equal(document.documentElement.hasAttribute('data-shown'), true);
+    delete globalThis.addEventListener;
 });
 
 test('a build that the page could not load as it is stops, and says why', async () => {

@@ -861,9 +861,18 @@ test('where storage throws or is not there, the page draws with no gutter known,
 });
 
 test('the page sets the drawing\'s height for the style, and brings a field the drawing would cover into sight', { skip }, async () => {
+    let observed = null;
     const window = await openPage('#p=flatsag&a=7&a=5&a=50&a=10&a=0&a=2', {
         beforeMain: (page) => {
-            page.document.getElementById('drawing').getBoundingClientRect = () => ({ width: 480.2, height: 0, x: 0, y: 0, top: 0, left: 0, right: 480.2, bottom: 0 });
+            // The drawing laid out 480.2 px wide, as the page's observer
+            // hears once the browser lays the page out.
+            globalThis.ResizeObserver = class {
+                constructor(callback) {
+                    observed = callback;
+                }
+
+                observe() {}
+            };
             // As style.css makes it on a phone held upright.
             const style = page.document.createElement('style');
             style.id = 'sticky';
@@ -871,6 +880,7 @@ test('the page sets the drawing\'s height for the style, and brings a field the 
             page.document.head.append(style);
         },
     });
+    observed([{ contentRect: { width: 480.2 } }]);
     const scrolled = [];
     mock.method(window.Element.prototype, 'scrollIntoView', function scrollIntoView(options) {
         scrolled.push({ node: this, options });

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The mutation run over the JavaScript: Stryker (tests/js/stryker.config.mjs)
 # mutates the page's modules (web/*.mjs) and the npm package's runner
-# (node/), and runs the unit tests of tests/js/ on each mutant, four test
-# processes at a time at most. Takes the build folder BUILD, into which the
+# (node/), and runs the unit tests of tests/js/ on each mutant, JOBS test
+# processes at a time at most, four unless it is given. Takes the build folder BUILD, into which the
 # build installs the tests' happy-dom (BUILD/tests/js/node_modules) and the
 # WebAssembly check builds the module the tests run
 # (BUILD/tests/wasm/first/bin). Stryker, which no test needs, is a package
@@ -17,10 +17,12 @@
 # BUILD/bench/js_mutation/mutation/, and its copy of the tree in
 # BUILD/bench/js_mutation/stryker-tmp/.
 #
-#   bash bench/js_mutation.sh BUILD
+#   bash bench/js_mutation.sh BUILD [JOBS]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-[ $# = 1 ] || { echo "usage: bash bench/js_mutation.sh BUILD" >&2; exit 2; }
+[ $# = 1 ] || { [ $# = 2 ] && [[ $2 =~ ^[1-9][0-9]*$ ]]; } ||
+    { echo "usage: bash bench/js_mutation.sh BUILD [JOBS]" >&2; exit 2; }
+jobs=${2:-4}
 build=$(cd "$1" && pwd)
 work=$build/bench/js_mutation
 packages=$build/tests/js/node_modules
@@ -38,7 +40,7 @@ start=$(date +%s)
 status=0
 (
     cd "$source_dir"
-    SAG_JS_WORK=$work SAG_JS_PACKAGES=$packages SAG_WASM=$module \
+    SAG_JS_WORK=$work SAG_JS_PACKAGES=$packages SAG_WASM=$module SAG_JS_MUTATION_JOBS=$jobs \
         "$stryker" run tests/js/stryker.config.mjs
 ) >"$log" 2>&1 || status=$?
 seconds=$(($(date +%s) - start))
@@ -98,4 +100,4 @@ console.log([
 ].join('\n'));
 EOF
 )
-printf '%s\n' "$report" | bash "$source_dir/bench/write_figures.sh" js_mutation js_mutation.sh "bash bench/js_mutation.sh $1"
+printf '%s\n' "$report" | bash "$source_dir/bench/write_figures.sh" js_mutation js_mutation.sh "bash bench/js_mutation.sh $*"

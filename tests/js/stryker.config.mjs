@@ -28,8 +28,9 @@ export default {
     },
     // Each test file is a test: a mutant runs only the files that reach it.
     coverageAnalysis: 'perTest',
-    // The machine is shared: four test processes at a time at most.
-    concurrency: 4,
+    // The machine is shared: four test processes at a time at most, or as
+    // many as bench/js_mutation.sh's JOBS says.
+    concurrency: Number(process.env.SAG_JS_MUTATION_JOBS ?? 4),
     // The tests find happy-dom by its path (SAG_JS_PACKAGES, in
     // tests/js/fixtures.mjs), not in the sandbox.
     symlinkNodeModules: false,

@@ -142,9 +142,13 @@ Way reach(const char* path, int* folder, int* stop)
         std::memcpy(name, start, static_cast<size_t>(slash - start));
         const int next = openat(*folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int error = errno;
+        // A link on the way: one now, or a folder now that was none as it
+        // was opened (ENOTDIR, or ELOOP, which is how a link answers
+        // O_NOFOLLOW), where something swaps a link and a folder.
         struct stat status;
-        const bool isLink = next < 0 && fstatat(*folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                            S_ISLNK(status.st_mode);
+        const bool there = next < 0 && fstatat(*folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool isLink = there && (S_ISLNK(status.st_mode) ||
+                                      ((error == ENOTDIR || error == ELOOP) && S_ISDIR(status.st_mode)));
         close(*folder);
         *folder = next;
         if (next < 0) {

@@ -452,7 +452,10 @@ while [ "$rounds" -lt 20 ]; do
         cp -- "$here/prefix/$docdir/$file" "$here/kept/$file"
     done
     ln -s -- "$here/outside" "$here/swap"
-    "$exchange" "$here/prefix/$docdir" "$here/swap" 2>"$here/exchange.err" &
+    # Made here, since the swapper, started in the background, may be
+    # killed before it has opened its own redirection on a busy machine.
+    : >"$here/exchange.err"
+    "$exchange" "$here/prefix/$docdir" "$here/swap" 2>>"$here/exchange.err" &
     swapper=$!
     if uninstall; then status=0; else status=$?; fi
     if kill "$swapper" 2>/dev/null; then

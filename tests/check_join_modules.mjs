@@ -30,8 +30,11 @@ function fail(message) {
 }
 
 // The small modules. shapes.mjs and words.mjs both declare helper and
-// encoder, as main.mjs does; main.mjs renames one import and calls a
-// function that reads a name of its own module's.
+// encoder, as main.mjs does; main.mjs renames one import, ends one list of
+// names with a comma, as a module may, and calls a function that reads a
+// name of its own module's. A comment of main.mjs's and one of words.mjs's
+// use the words import and export within a line, which are no import and
+// no export.
 const modules = {
     'shapes.mjs': [
         "globalThis.record.order.push('shapes');",
@@ -53,6 +56,7 @@ const modules = {
     ].join('\n'),
     'words.mjs': [
         "globalThis.record.order.push('words');",
+        '// This module may neither import nor export but as the joining takes it.',
         'const helper = (text) => text.toUpperCase();',
         'const encoder = new TextEncoder();',
         'export function shout(text) {',
@@ -61,10 +65,10 @@ const modules = {
         '',
     ].join('\n'),
     'main.mjs': [
-        '// A comment that names no import.',
+        '// A comment that names no import, and no export.',
         "import { area, sides as corners, Box, later } from './shapes.mjs';",
         "import { shout } from './words.mjs';",
-        "import { sides } from './shapes.mjs';",
+        "import { sides, } from './shapes.mjs';",
         '',
         "globalThis.record.order.push('main');",
         'const helper = () => \'main\';',
@@ -98,10 +102,26 @@ const refused = (message) => {
     throw new Error(message);
 };
 
+// The message that stopped the joining of the modules read gives, or null
+// where they joined.
+function refusal(read) {
+    try {
+        joinModules(read, refused);
+    } catch (error) {
+        return error.message;
+    }
+    return null;
+}
+
 // Joined and as modules, the same record.
 {
     write(join(work, 'modules'), modules);
     const asModules = await record(join(work, 'modules', 'main.mjs'));
+    const stopped = refusal((name) => modules[name]);
+    if (stopped !== null) {
+        fail(`the small modules, which Node runs, do not join: ${stopped}`);
+        process.exit(1);
+    }
     const { text, names } = joinModules((name) => modules[name], refused);
     writeFileSync(join(work, 'joined.mjs'), text);
     const joined = await record(join(work, 'joined.mjs'));
@@ -123,12 +143,7 @@ const refused = (message) => {
 
 // The page's own modules.
 {
-    let message = null;
-    try {
-        joinModules((name) => readFileSync(join(webDir, name), 'utf8'), refused);
-    } catch (error) {
-        message = error.message;
-    }
+    const message = refusal((name) => readFileSync(join(webDir, name), 'utf8'));
     if (message !== null) {
         fail(`the page's modules in ${webDir} do not join: ${message}`);
     }
@@ -142,11 +157,26 @@ const plants = [
     ['an import for its effect alone', 'main.mjs', (t) => t.replace("import { shout } from './words.mjs';", "import './words.mjs';"), "import './words.mjs';"],
     ['an import over two lines', 'main.mjs', (t) => t.replace("import { shout } from './words.mjs';", "import {\n    shout } from './words.mjs';"), 'import {'],
     ['an import from a folder above', 'main.mjs', (t) => t.replace("'./words.mjs'", "'../words.mjs'"), '../words.mjs'],
+    ['an empty list of names', 'main.mjs', (t) => t.replace("import { shout } from './words.mjs';", "import { } from './words.mjs';"), "import { } from './words.mjs';"],
+    // Joined, the list would lose a name: "sides as corners" or "Box".
+    ['a comma missing between two names', 'main.mjs', (t) => t.replace('sides as corners, Box', 'sides as corners Box'), 'import { area, sides as corners Box,'],
+    // Joined, one of the two would be lost, and its module with it.
+    ['two imports on one line', 'main.mjs', (t) => t.replace("import { shout } from './words.mjs';",
+        "import { later } from './shapes.mjs'; import { shout } from './words.mjs';"), "import { later } from './shapes.mjs'; import"],
+    ['an indented import', 'main.mjs', (t) => t.replace("import { shout } from './words.mjs';", "    import { shout } from './words.mjs';"), 'line:     import { shout }'],
     ['a dynamic import', 'main.mjs', (t) => `${t}await import('./words.mjs');\n`, 'import()'],
+    ['a dynamic import spaced from its parenthesis', 'main.mjs', (t) => `${t}await import ('./words.mjs');\n`, 'import()'],
     ['an export from main.mjs', 'main.mjs', (t) => `${t}export const done = true;\n`, 'exports'],
+    ['an indented export from main.mjs', 'main.mjs', (t) => `${t}    export const done = true;\n`, 'exports'],
     ['a name not exported', 'main.mjs', (t) => t.replace('import { shout }', 'import { shout, whisper }'), 'whisper'],
     ['an import in another module', 'words.mjs', (t) => `import { area } from './shapes.mjs';\n${t}`, 'only main.mjs may'],
+    ['an indented import in another module', 'words.mjs', (t) => `    import { area } from './shapes.mjs';\n${t}`, 'only main.mjs may'],
+    ['a dynamic import in another module', 'words.mjs', (t) => `${t}export const load = () => import('./shapes.mjs');\n`, 'only main.mjs may'],
+    ['a dynamic import spaced from its parenthesis in another module', 'words.mjs', (t) => `${t}export const load = () => import ('./shapes.mjs');\n`, 'only main.mjs may'],
     ['import.meta in another module', 'words.mjs', (t) => `${t}export const here = import.meta.url;\n`, 'only main.mjs may'],
+    // The joining takes "export " off a line's first seven characters:
+    // joined, an indented export would be cut short.
+    ['an indented export', 'words.mjs', (t) => `${t}    export const quiet = 1;\n`, 'export const quiet'],
     ['a default export', 'words.mjs', (t) => `${t}export default shout;\n`, 'export default'],
     ['a list export', 'words.mjs', (t) => `${t}export { helper };\n`, 'export { helper }'],
     ['an export of a variable', 'words.mjs', (t) => `${t}export let count = 0;\n`, 'export let count'],
@@ -156,12 +186,7 @@ const plants = [
 ];
 for (const [what, name, change, says] of plants) {
     const planted = { ...modules, [name]: change(modules[name]) };
-    let message = null;
-    try {
-        joinModules((file) => planted[file], refused);
-    } catch (error) {
-        message = error.message;
-    }
+    const message = refusal((file) => planted[file]);
     if (message === null) {
         fail(`planted ${what} in ${name}: the modules were joined`);
     } else if (!message.includes(says)) {

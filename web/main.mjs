@@ -441,6 +441,7 @@ function showFragment(fragment) {
 // given, is called once the notes and the drawing are in, before the table,
 // the command line, the link and the download, which the browser shows in
 // the same frame: the first drawing's mark.
+// Stryker disable next-line StringLiteral: a note is a drawing's title or a sentence, never empty: the first run writes its note whatever text that is no note drawingNote starts from
 let drawingNote = '';
 function run(drawn = () => {}) {
     const program = programs[state.program];
@@ -703,7 +704,10 @@ new ResizeObserver(([entry]) => {
         // The gutter, where the window tells it and the rules give the
         // width the drawing has for it.
         const gutter = shownWindow > 0 && shownWindow <= bodyWidest ? ruledWidth(shownWindow, 0) - width : -1;
-        if (gutter >= 0 && gutter < 64 && ruledWidth(shownWindow, gutter) === width && gutter !== storedGutter()) {
+        if (gutter >= 0 && gutter < 64 &&
+            // Stryker disable next-line ConditionalExpression: in a window no wider than the body at its widest, ruledWidth(shownWindow, gutter) is ruledWidth(shownWindow, 0) less a gutter of 0 or more, which is width
+            ruledWidth(shownWindow, gutter) === width &&
+            gutter !== storedGutter()) {
             try {
                 localStorage.setItem(gutterKey, String(gutter));
             } catch {

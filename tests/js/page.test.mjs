@@ -819,6 +819,92 @@ test('the gutter is measured only in a window no wider than the body at its wide
     }
 });
 
+// A browser's storage that also keeps each write to it, [key, value].
+function countedStorage(before) {
+    const kept = storage();
+    if (before !== null) {
+        kept.setItem('sagtools-scrollbar-gutter', before);
+    }
+    const writes = [];
+    return { ...kept, setItem: (key, value) => { writes.push([key, value]); kept.setItem(key, value); }, writes };
+}
+
+// What the page keeps of the gutter its first laying out measures, in a
+// window 1000 px wide, where the drawing is 1000 - 32 - 448 = 520 px less
+// the gutter: the gutter kept before, the width laid out, and the gutter
+// kept after, by the rule that a gutter from 0 to 63 px is kept where it
+// is not kept already.
+const measuredGutters = [
+    // 520 - 520: no gutter, as with scroll bars that take no room; the
+    // 15 px kept from before is no longer so.
+    ['no gutter, where 15 px was kept', '15', 520, '0'],
+    // 520 - 505: the gutter kept, which is not written again.
+    ['the gutter kept', '15', 505, '15'],
+    // 520 - 520, none kept: no gutter, as kept.
+    ['no gutter, none kept', null, 520, null],
+    // 520 - 457: the widest gutter taken.
+    ['63 px', null, 457, '63'],
+    // 520 - 456: wider than any scroll bar's; something else narrows
+    // the drawing, which tells nothing of the gutter.
+    ['64 px, too wide for a gutter', null, 456, null],
+    // 520 - 530: the drawing wider than the rules give the window.
+    ['a drawing wider than the rules give it', null, 530, null],
+];
+
+test('the gutter the first laying out measures is kept from 0 to 63 px, and written only where it changes', { skip }, async () => {
+    try {
+        for (const [name, before, laidOut, after] of measuredGutters) {
+            const kept = countedStorage(before);
+            const { drawn, observed } = await openWithStorage(1000, () => { globalThis.localStorage = kept; });
+            assert.equal(drawn, 520 - Number(before ?? 0), name);
+            observed([{ contentRect: { width: laidOut } }]);
+            assert.equal(drawnWidth(), laidOut, name);
+            assert.equal(kept.getItem('sagtools-scrollbar-gutter'), after, name);
+            assert.deepEqual(kept.writes, after === before ? [] : [['sagtools-scrollbar-gutter', after]], name);
+        }
+    } finally {
+        delete globalThis.matchMedia;
+        delete globalThis.localStorage;
+    }
+});
+
+test('a width of 0 before the first laying out draws nothing again; a change after it is drawn, and neither marks nor measures', { skip }, async () => {
+    const kept = countedStorage(null);
+    try {
+        performance.clearMarks('first-drawing');
+        // 1000 px, no gutter kept: 1000 - 32 - 448 = 520 px.
+        const { drawn, observed } = await openWithStorage(1000, () => { globalThis.localStorage = kept; });
+        assert.equal(drawn, 520);
+        const guessed = firstMarks();
+        const circle = byId('drawing').querySelector('g.elements circle');
+        // A page not laid out, as while a browser takes a screenshot: the
+        // drawing stays as it is drawn, and nothing is measured.
+        observed([{ contentRect: { width: 0 } }]);
+        assert.equal(drawnWidth(), 520);
+        assert.equal(byId('drawing').querySelector('g.elements circle'), circle, 'the drawing drawn again for a width of 0');
+        assert.deepEqual(firstMarks(), guessed);
+        assert.deepEqual(kept.writes, []);
+        // The first laying out, then, is the first drawing: 520 - 505, a
+        // gutter of 15 px, kept, and the mark moved to it.
+        observed([{ contentRect: { width: 505 } }]);
+        assert.equal(drawnWidth(), 505);
+        assert.equal(firstMarks().length, 1);
+        assert.ok(firstMarks()[0] > guessed[0], 'the mark of the first drawing moved to the drawing laid out');
+        assert.deepEqual(kept.writes, [['sagtools-scrollbar-gutter', '15']]);
+        // A change after it, as the window narrows, is drawn; it is not
+        // the first drawing, and 520 - 480 is no gutter: the window's
+        // width is the one the page opened in.
+        const shown = firstMarks();
+        observed([{ contentRect: { width: 480 } }]);
+        assert.equal(drawnWidth(), 480);
+        assert.deepEqual(firstMarks(), shown);
+        assert.deepEqual(kept.writes, [['sagtools-scrollbar-gutter', '15']]);
+    } finally {
+        delete globalThis.matchMedia;
+        delete globalThis.localStorage;
+    }
+});
+
 // Storage that throws, or is not there: in a sandboxed frame, asking for
 // localStorage throws; in a Firefox with storage off it is null; and a
 // storage full or refused throws as it is read or written.

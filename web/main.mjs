@@ -701,13 +701,12 @@ new ResizeObserver(([entry]) => {
     const width = Math.round(entry.contentRect.width);
     if (width > 0 && !firstShown) {
         firstShown = true;
-        // The gutter, where the window tells it and the rules give the
-        // width the drawing has for it.
+        // The gutter, where the window tells it: in a window no wider than
+        // the body at its widest, the rules give the drawing the window's
+        // width less the gutter, less what they take beside it, so that
+        // ruledWidth(shownWindow, gutter) is width again.
         const gutter = shownWindow > 0 && shownWindow <= bodyWidest ? ruledWidth(shownWindow, 0) - width : -1;
-        if (gutter >= 0 && gutter < 64 &&
-            // Stryker disable next-line ConditionalExpression: in a window no wider than the body at its widest, ruledWidth(shownWindow, gutter) is ruledWidth(shownWindow, 0) less a gutter of 0 or more, which is width
-            ruledWidth(shownWindow, gutter) === width &&
-            gutter !== storedGutter()) {
+        if (gutter >= 0 && gutter < 64 && gutter !== storedGutter()) {
             try {
                 localStorage.setItem(gutterKey, String(gutter));
             } catch {

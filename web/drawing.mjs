@@ -379,8 +379,9 @@ function showReadout(svg, target) {
     const cy = Number(target.getAttribute('cy'));
     const w = size.width + 12;
     const h = size.height + 8;
-    // Stryker disable next-line ArrayDeclaration: a readout is shown only in a drawing that drawInto recorded, its numbers and points both arrays
-    const { numbers = [], points = [] } = drawings.get(svg) ?? {};
+    // An element is there to point at only once drawInto has recorded its
+    // drawing.
+    const { numbers, points } = drawings.get(svg);
     const box = (x1, y1, x2, y2, r) => ({ x1: x1 - r, y1: y1 - r, x2: x2 + r, y2: y2 + r });
     const meets = (p, q) => p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2;
     // Stryker disable next-line EqualityOperator: elements lie 34 px or more from the figure's top and left, where coordinates differ by multiples of 2^-47, never by exactly 0.1
@@ -406,10 +407,6 @@ function showReadout(svg, target) {
     rect.setAttribute('width', px(w));
     rect.setAttribute('height', px(h));
     text.setAttribute('transform', `translate(6 ${px(4 - size.y)})`);
-    // Stryker disable next-line BlockStatement: each line is made with x 0, above, and nothing has changed it since
-    for (const span of text.children) {
-        span.setAttribute('x', 0);
-    }
     readout.setAttribute('transform', `translate(${px(best.x)} ${px(best.y)})`);
 }
 
@@ -432,11 +429,9 @@ function setTabStop(svg, stop) {
 function stepWithKeys(svg, event) {
     const shown = [...svg.querySelectorAll('.elements [data-index]:not([visibility])')];
     const at = shown.indexOf(elementOf(event.target));
-    const to = {
-        ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0,
-        // Stryker disable next-line ArithmeticOperator: the index is kept to the elements shown, below: any past the last is the last
-        End: shown.length - 1,
-    }[event.key];
+    // The index is kept to the elements shown, below: End goes as far as
+    // that lets it, to the last.
+    const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0, End: Infinity }[event.key];
     if (at >= 0 && to !== undefined && !event.altKey && !event.ctrlKey && !event.metaKey) {
         event.preventDefault();
         shown[Math.min(Math.max(to, 0), shown.length - 1)].focus();

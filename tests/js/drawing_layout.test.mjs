@@ -328,3 +328,203 @@ test('the sea surface is drawn where the section reaches depth 0, on the plot\'s
     }
 });
 
+// The numbers drawn, each as its text and the point it is centred on (its
+// baseline 4.5 px below its middle).
+const numbersDrawn = (svg) => [...svg.querySelectorAll('g.numbers text')].map((node) => [node.textContent, numberAttribute(node, 'x'), numberAttribute(node, 'y') - 4.5]);
+
+test('each number stands beside its element, on the outer side, or the other, or further out, clear of the frame and of every element', { skip }, () => {
+    // hangsag's elements in a square metre: at 314 px a plot 220 px square
+    // under a title on two lines (its top at 51), at 394 px one 300 px
+    // square under one line (at 34), 1.16 m each way; an element at range
+    // r and depth d stands at x = 78 + pad + r (P - 2 pad), y = top + pad +
+    // d (P - 2 pad), with pad = 0.08 P / 1.16: 15.17 px, or 20.69 px.
+    //
+    // A number of one digit is 7.5 + 2 = 9.5 px wide and 13 high; it is
+    // centred 7 px and its half beyond its element along the line's normal
+    // (there from the element before to the one after), on the side away
+    // from the elements' mean point: 11.75 px across or 13.5 px up or down.
+    // It is held 3 px inside the plot (its centre 7.75 px from a side, 9.5
+    // from the top or the bottom), and taken where it meets neither its own
+    // element's 8 px square nor another's 10 px one, nor a number; else on
+    // the other side, then 14 px further out on either.
+    const at = (P, top) => {
+        const pad = 0.08 * P / 1.16;
+        return (r, d) => [78 + pad + r * (P - 2 * pad), top + pad + d * (P - 2 * pad)];
+    };
+    const narrow = at(220, 51);
+    const wide = at(300, 34);
+    const shift = ([x, y], dx, dy) => [x + dx, y + dy];
+    const cases = [
+        // The line right from element 0, then down: element 0's number goes
+        // up, held at 51 + 9.5 = 60.5, over its element (66.17 - 4): below
+        // it; element 2's goes right, held at 298 - 7.75, over its element
+        // (282.83 + 4): left of it.
+        ['a corner, right then down', [[0, 0], [1, 0], [1, 1]], 314, [['0', ...shift(narrow(0, 0), 0, 13.5)], ['2', ...shift(narrow(1, 1), -11.75, 0)]]],
+        // 300 px: element 0's number, held at 34 + 9.5 = 43.5, its bottom
+        // at 50, clears its element's square (from 54.69 - 4) and stays,
+        // pushed in; element 2's, 11.75 px right, needs no holding.
+        ['a corner, right then down', [[0, 0], [1, 0], [1, 1]], 394, [['0', wide(0, 0)[0], 34 + 9.5], ['2', ...shift(wide(1, 1), 11.75, 0)]]],
+        // Down from element 0, then right: element 0's number goes left,
+        // held at 78 + 7.75, over its element (93.17 - 4): right of it;
+        // element 2's goes down, held at 271 - 9.5, over its element
+        // (255.83 + 4): above it.
+        ['a corner, down then right', [[0, 0], [0, 1], [1, 1]], 314, [['0', ...shift(narrow(0, 0), 11.75, 0)], ['2', ...shift(narrow(1, 1), 0, -13.5)]]],
+        // 300 px: element 0's number 11.75 px left, needing no holding;
+        // element 2's held at 334 - 9.5 = 324.5, its top at 318, clears its
+        // element's square (to 313.31 + 4) and stays.
+        ['a corner, down then right', [[0, 0], [0, 1], [1, 1]], 394, [['0', ...shift(wide(0, 0), -11.75, 0)], ['2', wide(1, 1)[0], 334 - 9.5]]],
+        // Element 2, 0.06 m (11.4 px) right of element 0 and level with it,
+        // takes the place right of element 0's number (the left one held
+        // over element 0): 14 px further right. Element 4's number, as
+        // element 2's at the corner, above it.
+        ['a corner with an element beside the first', [[0, 0], [0, 1], [0.06, 0], [0.5, 1], [1, 1]], 314,
+            [['0', ...shift(narrow(0, 0), 25.75, 0)], ['4', ...shift(narrow(1, 1), 0, -13.5)]]],
+        // Element 0 at 0.03 m (5.7 px) below element 2: element 2's square
+        // still reaches into the number's place beside element 0, from
+        // above.
+        ['a corner with an element beside the first, higher', [[0, 0.03], [0, 1], [0.06, 0], [0.5, 1], [1, 1]], 314,
+            [['0', ...shift(narrow(0, 0.03), 25.75, 0)], ['4', ...shift(narrow(1, 1), 0, -13.5)]]],
+        // Two elements a metre apart in a row, at 614 px: 520 px wide, 260
+        // high, the row at its middle, 34 + 130; the normal down, neither
+        // side outer: each number 13.5 px below its element, and each
+        // element numbered apart, as they are level but not at one point.
+        ['a row of two', [[0, 0], [1, 0]], 614, (() => {
+            const pad = 0.08 * 520 / 1.16;
+            return [['0', 78 + pad, 164 + 13.5], ['1', 78 + 520 - pad, 164 + 13.5]];
+        })()],
+    ];
+    for (const [name, points, width, expected] of cases) {
+        const svg = newSvg();
+        draw(svg, hangsag(points), 'hangsag', width);
+        const numbers = numbersDrawn(svg);
+        assert.deepEqual(numbers.map(([label]) => label), expected.map(([label]) => label), `${name} at ${width} px`);
+        numbers.forEach(([label, x, y], i) => {
+            const [, ex, ey] = expected[i];
+            // Positions are written to a hundredth of a pixel.
+            assert.ok(Math.abs(x - ex) <= 0.006 && Math.abs(y - ey) <= 0.006, `${name} at ${width} px: ${label} at ${x}, ${y}, not ${ex}, ${ey}`);
+        });
+        svg.remove();
+    }
+});
+
+test('a number that cannot be placed leaves the others; an element not drawn is not numbered', { skip }, () => {
+    // A spiral out from element 0, 64 elements at radius i and angle i
+    // (radians), at 360 px: 266 px for about 146 m, 1.8 px a metre, so its
+    // turns, 2π m apart, are 11 px apart, room for no number between them:
+    // not every 5th (5 is the first not placed), nor every 10th (10). Only
+    // the ends, where they fit: element 0 is not drawn, and the last, on
+    // the outside, has room.
+    const spiral = flatsag(Array.from({ length: 64 }, (_, i) => (i === 0 ? ['nan', 0] : [Math.cos(i) * i, Math.sin(i) * i])));
+    const svg = newSvg();
+    draw(svg, spiral, 'flatsag', 360);
+    assert.deepEqual(numbersDrawn(svg).map(([label]) => label), ['63']);
+    svg.remove();
+});
+
+test('elements 2.6 px apart, one above the other, are not said to be drawn at one point', { skip }, () => {
+    // At 394 px a plot 300 px square for a square metre, 258.6 px a metre:
+    // the first two, at depths 0.025 and 0.035 m, 2.6 px apart, at one
+    // range.
+    const elements = hangsag([[0, 0.025], [0, 0.035], [1, 0], [1, 1], [0, 1]]);
+    const svg = newSvg();
+    draw(svg, elements, 'hangsag', 394);
+    assert.deepEqual([...svg.querySelectorAll('g.elements circle')].map((circle) => circle.getAttribute('aria-label')),
+        elements.map((e) => programs.hangsag.describe(e)));
+    svg.remove();
+});
+
+test('the plot grown to hold its axis label up stays grown where, grown, the label is shorter', { skip }, () => {
+    // 0.05 m across at 394 px: 300 px for 0.058 m, 5172 px a metre, a
+    // step of 0.01 m; all at y 1234.517, in a plot half as high as wide,
+    // 150 px for 0.029 m, from 1234.5025 to 1234.5315: ticks 1234.51 to
+    // 1234.53, 7 characters, relative to the first (none rounder), so the
+    // label "y − 1234.51 (m), north", 22 × 8.6 + 8 = 197.2 px. The plot made
+    // that high shows 1234.4979 to 1234.5361, and 1234.50 now, the
+    // roundest: "y − 1234.5 (m), north" is shorter (188.6 px), and fits.
+    const svg = newSvg();
+    draw(svg, flatsag([['0', '1234.517'], ['0.05', '1234.517']]), 'flatsag', 394);
+    const { plot, up, upLabel } = readLayout(svg);
+    assert.deepEqual({ plot, up, upLabel }, { plot: [78, 34, 300, 197.2], up: ['0', '0.01', '0.02', '0.03'], upLabel: 'y − 1234.5 (m), north' });
+    svg.remove();
+});
+
+// A node as what it shows: its name, its attributes in any order, its text
+// or the nodes within it.
+const shown = (node) => ({
+    name: node.localName,
+    attributes: Object.fromEntries(node.getAttributeNames().sort().map((key) => [key, node.getAttribute(key)])),
+    content: node.children.length > 0 ? [...node.children].map(shown) : node.textContent,
+});
+
+test('a drawing drawn over a text that holds its own words in a span of its own is the drawing drawn afresh', { skip }, () => {
+    // The sixth node of a section drawn is the axis label up, its words
+    // "depth (m)" in the text itself: here a text holds them in a tspan
+    // moved 40 px down.
+    const elements = hangsag([[0, 10], [5, 12]]);
+    const other = newSvg();
+    other.innerHTML = '<text class="title"></text><rect/><g/><g/><text/><text><tspan dy="40">depth (m)</tspan></text>';
+    draw(other, elements, 'hangsag', 614);
+    const fresh = newSvg();
+    draw(fresh, elements, 'hangsag', 614);
+    assert.equal(other.querySelectorAll('text.axis-label')[1].children.length, 0);
+    assert.deepEqual([...other.children].map(shown), [...fresh.children].map(shown));
+    other.remove();
+    fresh.remove();
+});
+
+test('the saved drawing takes the page\'s colours without the space a browser may keep after their colon', { skip }, async () => {
+    // Some browsers give a custom property's value as written after its
+    // colon, with the space: " #fafafa".
+    const sheet = document.createElement('style');
+    sheet.textContent = ':root { --text: #101010; --background: #fafafa; --first: #c00000; }\n#drawing .element { fill: var(--first); }';
+    document.head.append(sheet);
+    const declaration = window.CSSStyleDeclaration.prototype;
+    const value = declaration.getPropertyValue;
+    mock.method(declaration, 'getPropertyValue', function spaced(name) {
+        const given = value.call(this, name);
+        return name.startsWith('--') ? ` ${given}` : given;
+    });
+    // The file saved, caught where the page would download it.
+    mock.timers.enable({ apis: ['setTimeout'] });
+    const saved = [];
+    mock.method(URL, 'createObjectURL', (blob) => {
+        saved.push(blob);
+        return 'blob:saved';
+    });
+    mock.method(URL, 'revokeObjectURL', () => {});
+    const clicked = (event) => event.preventDefault();
+    document.addEventListener('click', clicked, true);
+    try {
+        const svg = newSvg();
+        draw(svg, hangsag([[0, 10], [5, 12]]), 'hangsag', 614);
+        await drawing.saveDrawing(svg, 'svg', 'hangsag-2', 'hangsag 2');
+        const parsed = new DOMParser().parseFromString(await saved[0].text(), 'image/svg+xml').documentElement;
+        assert.equal(parsed.querySelector('rect').getAttribute('fill'), '#fafafa');
+        assert.deepEqual(parsed.querySelector('style').textContent.split('\n'), [
+            'svg .element { fill: #c00000; }',
+            'svg .heading { font-family: ui-monospace, Menlo, Consolas, monospace; fill: #101010; }',
+        ]);
+        svg.remove();
+    } finally {
+        document.removeEventListener('click', clicked, true);
+        mock.timers.reset();
+        sheet.remove();
+    }
+});
+
+test('elements near the smallest double are drawn where they lie, and the drawing ends', { skip }, () => {
+    // 5e-323 and 1e-322, the second twice the first: in units of the
+    // larger, 0.5 and 1, as a pair half a unit apart is drawn at 614 px,
+    // 520 by 260 px: 8 % of the plot's width in from either side, at its
+    // middle, 34 + 130. 44 px is 5e-324 m there, the smallest double, below
+    // any power of ten a double holds: no step fits, and the drawing stops
+    // looking for one.
+    const svg = newSvg();
+    draw(svg, hangsag([['5e-323', '0'], ['1e-322', '0']]), 'hangsag', 614);
+    const pad = 0.08 * 520 / 1.16;
+    const circles = [...svg.querySelectorAll('g.elements circle')].map((circle) => ['cx', 'cy'].map((key) => numberAttribute(circle, key)));
+    [[78 + pad, 164], [598 - pad, 164]].forEach(([x, y], i) => {
+        assert.ok(Math.abs(circles[i][0] - x) <= 1e-9 && Math.abs(circles[i][1] - y) <= 1e-9, `element ${i} at ${circles[i]}`);
+    });
+    svg.remove();
+});

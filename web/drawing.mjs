@@ -115,7 +115,7 @@ const px = (value) => Math.round(value * 100) / 100;
 // The smallest of 1, 2 and 5 times a power of ten that is at least value.
 function niceStep(value) {
     const power = 10 ** Math.floor(Math.log10(value));
-    for (const multiple of [1, 2, 5, 10]) {
+    for (const multiple of [1, 2, 5]) {
         if (multiple * power >= value) {
             return multiple * power;
         }
@@ -123,13 +123,15 @@ function niceStep(value) {
     return 10 * power;
 }
 
-// A tick's label: plain where it reads well, otherwise in exponent form.
+// A tick's label: plain where it reads well, otherwise in exponent form. A
+// tick other than 0 is a whole number of steps from it, so no smaller than
+// a step: plain from 1e-3 to 1e7.
 function tickLabel(value, step) {
     if (value === 0) {
         return '0';
     }
     const size = Math.abs(value);
-    if (size >= 1e-3 && size < 1e7 && step >= 1e-3) {
+    if (size < 1e7 && step >= 1e-3) {
         const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
         return value.toFixed(decimals);
     }
@@ -174,7 +176,8 @@ function axisTicks(low, size, step, metres) {
     const widest = (labels) => Math.max(0, ...labels.map((label) => label.length));
     const distinct = new Set(plain).size === plain.length;
     let offset = null;
-    if (ticks.length > 0 && (!distinct || widest(plain) >= longTickLabel)) {
+    // (With no ticks, no label repeats or is long.)
+    if (!distinct || widest(plain) >= longTickLabel) {
         const base = ticks.reduce((best, t) => (tens(t.k) > tens(best.k) ? t : best));
         const relative = ticks.map((t) => tickLabel((t.k - base.k) * metres, metres));
         if (base.k !== 0 && (!distinct || widest(relative) < widest(plain))) {
@@ -274,7 +277,7 @@ function layout(figure, top, left, bottomLines, a, b, scale, upLabelLength) {
 const labelInset = 3;
 function elementLabels(points, drawn, plot) {
     const last = points.length - 1;
-    const obstacles = drawn.filter((i) => points[i]).map((i) => {
+    const obstacles = drawn.map((i) => {
         const [cx, cy] = points[i];
         return { x1: cx - 5, y1: cy - 5, x2: cx + 5, y2: cy + 5 };
     });
@@ -300,7 +303,9 @@ function elementLabels(points, drawn, plot) {
             const x = Math.min(Math.max(cx + side * nx * reach, plot.x1 + labelInset + width / 2), plot.x2 - labelInset - width / 2);
             const y = Math.min(Math.max(cy + side * ny * reach, plot.y1 + labelInset + height / 2), plot.y2 - labelInset - height / 2);
             const box = { x1: x - width / 2, y1: y - height / 2, x2: x + width / 2, y2: y + height / 2 };
-            const own = { x1: cx - 5, y1: cy - 5, x2: cx + 5, y2: cy + 5 };
+            // Its own element's box, and any other's drawn at its point,
+            // known by its corner.
+            const own = { x1: cx - 5, y1: cy - 5 };
             const clear = !meets({ x1: cx - 4, y1: cy - 4, x2: cx + 4, y2: cy + 4 }, box) && !placed.some((p) => meets(p.box, box))
                 && !obstacles.some((o) => meets(o, box) && !(o.x1 === own.x1 && o.y1 === own.y1));
             if (clear) {
@@ -685,16 +690,15 @@ export function drawArray(svg, elements, view, describe, width) {
 }
 
 // The page's own colours of the light scheme: the custom properties its
-// style sheet sets on :root outside any media rule.
+// style sheet sets on :root outside any media rule (with whatever else the
+// rule sets, which no colour is looked up by).
 function lightColours() {
     const colours = new Map();
     for (const sheet of document.styleSheets) {
         for (const rule of sheet.cssRules) {
             if (rule.selectorText === ':root') {
                 for (const name of rule.style) {
-                    if (name.startsWith('--')) {
-                        colours.set(name, rule.style.getPropertyValue(name).trim());
-                    }
+                    colours.set(name, rule.style.getPropertyValue(name).trim());
                 }
             }
         }

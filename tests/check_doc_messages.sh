@@ -30,47 +30,59 @@ if [ "$1" = --planted ]; then
     planted=$2 flatsag=$4 hangsag=$5
     rm -rf "$planted"
     mkdir -p "$planted"
-    # A document quoting two refusals rightly, then a stale quote on each
-    # line after, with what the check must say of that line; and a document
-    # that quotes nothing. The check runs once on both, with the two
-    # refusals as its lists, which cost less than LISTS and hold what the
-    # quotes need.
+    # A document quoting two refusals, a usage line and a command line
+    # rightly, then a stale quote on each line after, with what the check
+    # must say of that line; a man page quoting a refusal rightly and one
+    # stale, each in roff's double quotes, which the check reads only with
+    # roff's escapes undone; and a document that quotes nothing. The check
+    # runs once on the three, with the two refusals as its lists, which cost
+    # less than LISTS and hold what the quotes need: the usage text it must
+    # take from the programs run with no arguments.
     # shellcheck source=tests/element_limit.sh
     . "$(dirname "$0")/element_limit.sh"
     limit=$(element_limit "$flatsag") || exit 1
     over=$((limit + 1))
     printf '%s\n' "flatsag 3 0 0 1 0 1e9" "hangsag $over 0 1 0 0" >"$planted/lists.txt"
     lists=$planted/lists.txt
-    printf '%s\n' "Refusals quoted rightly:" "" "| 1 | \`$("$flatsag" 3 0 0 1 0 1e9)\` | a bow too large |" \
-        "| 1 | \`$("$hangsag" "$over" 0 1 0 0)\` | too many |" "" >"$planted/doc.md"
-    expected=()
-    plant() {
-        printf '%s\n' "$2" >>"$planted/doc.md"
-        expected+=("$1|$planted/doc.md:$(wc -l <"$planted/doc.md"): $3")
-    }
     # Made from what the programs print now: a refusal's message, then the
     # usage texts' first lines, their last two words swapped.
     refusal=$("$flatsag" 3 0 0 1 0 1e9) refused=$("$hangsag" "$over" 0 1 0 0)
     flat_usage=$("$flatsag" | head -n 1) hang_usage=$("$hangsag" | head -n 1)
+    printf '%s\n' "Quoted rightly:" "" "| 1 | \`$refusal\` | a bow too large |" "| 1 | \`$refused\` | too many |" \
+        "" "    $flat_usage" "" "Run \`${hang_usage# }\` for it." "" >"$planted/doc.md"
+    printf '%s\n' '.SH DIAGNOSTICS' "\\(dq$refusal\\(dq" >"$planted/page.1.in"
+    expected=()
+    # plant DOC NAME LINE SAYS: LINE added to the document DOC of $planted.
+    plant() {
+        printf '%s\n' "$3" >>"$planted/$1"
+        expected+=("$2|$planted/$1:$(wc -l <"$planted/$1"): $4")
+    }
     swapped() {
         sed -E 's/ ([^ ]+) ([^ ]+)$/ \2 \1/' <<<"$1"
     }
-    plant "a message misspelt" "| 1 | \`${refusal}ed\` | a refusal |" \
+    plant doc.md "a message misspelt" "| 1 | \`${refusal}ed\` | a refusal |" \
         "shows \"${refusal}ed\", which flatsag does not print"
-    plant "a message cut short" "It says \`${refusal% *}\`." \
+    plant doc.md "a message cut short" "It says \`${refusal% *}\`." \
         "shows \"${refusal% *}\", which flatsag does not print"
-    plant "a refusal given success" "| 0 | \`$refused\` | a refusal |" \
+    plant doc.md "a refusal given success" "| 0 | \`$refused\` | a refusal |" \
         "gives \"$refused\" the exit status 0, which hangsag does not exit with after it"
-    plant "a usage line reordered" "    $(swapped "$flat_usage")" \
+    plant doc.md "a usage line reordered" "    $(swapped "$flat_usage")" \
         "shows \"$(swapped "$flat_usage")\" as flatsag's usage text"
-    plant "a command line reordered" "Run \`$(swapped "${hang_usage# }")\` for it." \
+    plant doc.md "a command line reordered" "Run \`$(swapped "${hang_usage# }")\` for it." \
         "shows \"$(swapped "${hang_usage# }")\" as hangsag's command line"
+    plant page.1.in "a message misspelt in a man page" "\\(dq${refusal}ed\\(dq" \
+        "shows \"${refusal}ed\", which flatsag does not print"
     echo "Nothing quoted here." >"$planted/empty.md"
     expected+=("a document that quotes nothing|$planted/empty.md quotes no message, usage text or command line")
-    report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/empty.md" 2>&1)
+    report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/page.1.in" "$planted/empty.md" 2>&1)
     status=$?
     failures=0
     [ "$status" -ne 0 ] || { echo "FAILED: the check passed the planted documents"; failures=1; }
+    # Given no document, it has checked nothing, and fails.
+    if bash "$0" "$lists" "$flatsag" "$hangsag" >/dev/null 2>&1; then
+        echo "FAILED: the check passed, given no document"
+        failures=$((failures + 1))
+    fi
     for case in "${expected[@]}"; do
         if [[ $report == *"${case#*|}"* ]]; then
             echo "planted ${case%%|*}: found"

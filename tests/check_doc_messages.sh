@@ -40,7 +40,7 @@ if [ "$1" = --planted ]; then
     # less than LISTS and hold what the quotes need: the usage text it must
     # take from the programs run with no arguments. Then each quote once
     # more, alone in a document of its own: the check must pass each right
-    # one, and fail each stale one.
+    # one, and fail each stale one, and the document that quotes nothing.
     # shellcheck source=tests/element_limit.sh
     . "$(dirname "$0")/element_limit.sh"
     limit=$(element_limit "$flatsag") || exit 1
@@ -112,8 +112,10 @@ if [ "$1" = --planted ]; then
             failures=$((failures + 1))
         fi
     done
+    # Each stale one beside a right one, so that it is all the check finds
+    # wrong where it has checked something.
     for doc in "${alones[@]}"; do
-        if bash "$0" "$lists" "$flatsag" "$hangsag" "$doc" >/dev/null 2>&1; then
+        if bash "$0" "$lists" "$flatsag" "$hangsag" "${rights[0]}" "$doc" >/dev/null 2>&1; then
             echo "FAILED: the check passed $doc, a stale quote alone: $(cat "$doc")"
             failures=$((failures + 1))
         fi

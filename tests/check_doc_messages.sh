@@ -22,7 +22,8 @@
 # With --planted WORK, it checks that it finds each stale quote planted in
 # a document in WORK, and a document that quotes nothing; that it fails
 # each stale quote alone in a document, and passes each right one alone;
-# and that it fails given no document (LISTS is not read then).
+# and that it fails given no document, or a flatsag that names no element
+# limit (LISTS is not read then).
 #
 #   check_doc_messages.sh LISTS FLATSAG HANGSAG DOC...
 #   check_doc_messages.sh --planted WORK LISTS FLATSAG HANGSAG
@@ -120,9 +121,15 @@ if [ "$1" = --planted ]; then
             failures=$((failures + 1))
         fi
     done
-    # Given no document, it has checked nothing, and fails.
+    # Given no document, it has checked nothing; given a flatsag that names
+    # no element limit, it cannot read a man page as the build writes it:
+    # it fails on each.
     if bash "$0" "$lists" "$flatsag" "$hangsag" >/dev/null 2>&1; then
         echo "FAILED: the check passed, given no document"
+        failures=$((failures + 1))
+    fi
+    if bash "$0" "$lists" "$(command -v true)" "$hangsag" "${rights[0]}" >/dev/null 2>&1; then
+        echo "FAILED: the check passed, given a flatsag that names no element limit"
         failures=$((failures + 1))
     fi
     for case in "${expected[@]}"; do

@@ -8,11 +8,12 @@
 #                          (each DOC under SOURCE_DIR, or an absolute path)
 #
 # Each DOC must hold a heading to reword and a block with an id or a text
-# marked to name every platform. With --reader, the blocks are read by AWK
+# marked to name every platform, and the reader and the platform check must
+# run on each and its copy without failing. With --reader, the blocks are read by AWK
 # instead of doc_blocks.awk. With --planted, it checks that it finds a
 # reader that keys on headings (one that leads each line it reads with the
-# heading above it), and a document with no heading, or with nothing
-# marked.
+# heading above it), a reader that cannot be run, and a document with no
+# heading, or with nothing marked.
 #
 #   check_headings_are_not_keys.sh --planted SOURCE_DIR WORK DOC
 set -uo pipefail
@@ -56,6 +57,8 @@ inside && wanted { print heading ": " $0 }
 EOF
     expect "a reader keyed on headings" "$doc: with its headings reworded, the blocks marked id=" \
         --reader "$work/heading-reader.awk" "$source_dir" "$work/run" "$doc"
+    expect "a reader that cannot be run" "$doc: the reader $work/no-such-reader.awk fails on it" \
+        --reader "$work/no-such-reader.awk" "$source_dir" "$work/run" "$doc"
     grep -v '^#' "$source_dir/$doc" >"$work/no-headings.md"
     expect "a document with no heading" "no-headings.md: no heading to reword" \
         "$source_dir" "$work/run" "$work/no-headings.md"
@@ -83,6 +86,19 @@ ids() {
     grep -o '^ *```[a-z]* .*' "$1" | grep -o ' id=[^ ]*' | cut -c5- | sort -u
 }
 
+# The reader must read the document ($path) and its copy ($copy) the same
+# with the awk arguments given; WHAT says what it reads. It must read both
+# without failing: two failures would read the same.
+same_reading() {
+    local what=$1 original reworded
+    shift
+    if ! original=$(awk "$@" -f "$blocks" "$path" 2>&1) || ! reworded=$(awk "$@" -f "$blocks" "$copy" 2>&1); then
+        fail "$doc: the reader $blocks fails on it or on its copy: ${reworded:-$original}"
+    elif [ "$original" != "$reworded" ]; then
+        fail "$doc: with its headings reworded, $what read otherwise"
+    fi
+}
+
 renamed=()
 for doc in "$@"; do
     path=$doc
@@ -97,21 +113,22 @@ for doc in "$@"; do
     marked=$(grep -cxF '<!-- names every platform -->' "$path")
     while IFS= read -r id; do
         compared=$((compared + 1)) marked=$((marked + 1))
-        if [ "$(awk -v id="$id" -f "$blocks" "$copy")" != "$(awk -v id="$id" -f "$blocks" "$path")" ]; then
-            fail "$doc: with its headings reworded, the blocks marked id=$id read otherwise"
-        fi
+        same_reading "the blocks marked id=$id" -v id="$id"
     done < <(ids "$path")
-    if [ "$(awk -v list=1 -f "$blocks" "$copy")" != "$(awk -v list=1 -f "$blocks" "$path")" ]; then
-        fail "$doc: with its headings reworded, its shell blocks' marks read otherwise"
-    fi
+    same_reading "its shell blocks' marks" -v list=1
     [ "$marked" -gt 0 ] || fail "$doc: no block carries an id=, and no text is marked <!-- names every platform -->"
     renamed+=("$copy")
 done
 
-# The platform check passes on the copies as on the documents.
+# The platform check passes on the copies as on the documents. It must
+# have run on both, saying how many platforms it knows: two failures to run
+# would say the same.
 original=$(bash "$here/check_platform_tables.sh" "$source_dir" "$@" 2>&1)
 reworded=$(bash "$here/check_platform_tables.sh" "$source_dir" "${renamed[@]}" 2>&1)
-[ "${original##*), }" = "${reworded##*), }" ] ||
+if [[ $original != *" platforms ("* || $reworded != *" platforms ("* ]]; then
+    fail "the platform check $here/check_platform_tables.sh did not run: $original"
+elif [ "${original##*), }" != "${reworded##*), }" ]; then
     fail "with the headings reworded, the platform check says \"$reworded\" where it says \"$original\""
+fi
 echo "$# documents with every heading reworded: $compared ids read the same blocks, $failures differences"
 [ "$failures" -eq 0 ]

@@ -12,10 +12,12 @@
 # run on each and its copy without failing. With --reader, the blocks are read by AWK
 # instead of doc_blocks.awk. With --planted, it checks that it finds a
 # reader that keys on headings (one that leads each line it reads with the
-# heading above it), a reader that cannot be run, and a document with no
-# heading, or with nothing marked.
+# heading above it, or only its list of the marks with it), a reader that
+# cannot be run, a document naming the platforms in a heading, and a
+# document with no heading, or with nothing marked.
 #
 #   check_headings_are_not_keys.sh --planted SOURCE_DIR WORK DOC
+# shellcheck disable=SC2016  # backquotes of Markdown and awk's fields in what is planted
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 blocks=$here/doc_blocks.awk
@@ -57,12 +59,34 @@ inside && wanted { print heading ": " $0 }
 EOF
     expect "a reader keyed on headings" "$doc: with its headings reworded, the blocks marked id=" \
         --reader "$work/heading-reader.awk" "$source_dir" "$work/run" "$doc"
+    # The same, but reading the blocks of an id as doc_blocks.awk does: only
+    # its list of the shell blocks' marks leads each with the heading.
+    sed 's/^inside && wanted { print heading ": " \$0 }$/inside \&\& wanted { print }/' \
+        "$work/heading-reader.awk" >"$work/list-reader.awk"
+    expect "a reader that lists the marks by headings" "$doc: with its headings reworded, its shell blocks' marks read otherwise" \
+        --reader "$work/list-reader.awk" "$source_dir" "$work/run" "$doc"
     expect "a reader that cannot be run" "$doc: the reader $work/no-such-reader.awk fails on it" \
         --reader "$work/no-such-reader.awk" "$source_dir" "$work/run" "$doc"
+    # A document whose text marked to name every platform is a heading:
+    # reworded, it names none.
+    platforms=(amd64)
+    for toolchain in "$source_dir"/cmake/toolchains/*.cmake; do
+        name=$(basename "$toolchain" .cmake)
+        [ "$name" = debian-cross ] || platforms+=("$name")
+    done
+    printf '%s\n' "# A heading" "" "<!-- names every platform -->" "## $(printf '`%s` ' "${platforms[@]}")" \
+        >"$work/platforms-in-a-heading.md"
+    expect "a document naming the platforms in a heading" "with the headings reworded, the platform check says" \
+        "$source_dir" "$work/run" "$work/platforms-in-a-heading.md"
+    # A document with no heading, given by its name under the source folder
+    # (here WORK), as the documents are.
     grep -v '^#' "$source_dir/$doc" >"$work/no-headings.md"
     expect "a document with no heading" "no-headings.md: no heading to reword" \
-        "$source_dir" "$work/run" "$work/no-headings.md"
-    printf '%s\n' "# A heading" "" "Text, and no block." >"$work/nothing-marked.md"
+        "$work" "$work/run" no-headings.md
+    # A document with no block and the mark only within a line, which marks
+    # nothing.
+    printf '%s\n' "# A heading" "" "Text, and no block; within a line, <!-- names every platform --> marks nothing." \
+        >"$work/nothing-marked.md"
     expect "a document with nothing marked" "nothing-marked.md: no block carries an id=, and no text is marked" \
         "$source_dir" "$work/run" "$work/nothing-marked.md"
     [ "$failures" -eq 0 ]

@@ -15,7 +15,9 @@
 #   its program from ARGUMENTS (@ARGUMENT_PROGRAM_NAME@), in order.
 #
 # With --planted WORK, it checks that it finds each stale place planted in
-# copies of ARGUMENTS, the man pages and PROGRAMS_MJS in WORK.
+# copies of ARGUMENTS, the man pages and PROGRAMS_MJS in WORK, naming both
+# sides of a difference, and that it fails given a FLATSAG that names no
+# element limit.
 #
 #   check_arguments.sh [--planted WORK] ARGUMENTS MAN_DIR FLATSAG HANGSAG NODE PROGRAMS_MJS
 set -uo pipefail
@@ -25,12 +27,16 @@ if [ "$1" = --planted ]; then
     rm -rf "$work"
     mkdir -p "$work/man"
     failures=0
-    # plant NAME SAYS: the check on the planted copies must fail saying SAYS.
+    # plant NAME SAYS: the check on the planted copies must fail saying each
+    # line of SAYS.
     plant() {
-        local report status
+        local report status says unsaid=""
         report=$(bash "$0" "$work/arguments.txt" "$work/man" "$5" "$6" "$7" "$work/programs.mjs" 2>&1)
         status=$?
-        if [ "$status" -eq 0 ] || [[ $report != *"$2"* ]]; then
+        while IFS= read -r says; do
+            [[ $report == *"$says"* ]] || unsaid=$says
+        done <<<"$2"
+        if [ "$status" -eq 0 ] || [ -n "$unsaid" ]; then
             echo "FAILED: planted $1: the check gave status $status and said:"
             printf '%s\n' "$report" | sed 's/^/    /'
             echo "  expected a failure saying: $2"
@@ -47,11 +53,15 @@ if [ "$1" = --planted ]; then
     cp "$man_dir/flatsag.1.in" "$man_dir/hangsag.1.in" "$work/man"
     cp "$programs_mjs" "$work/programs.mjs"
     # Each change made to whatever the copies hold now: the last field's
-    # meaning, the first real read as a count, the second argument, the last
-    # one a man page takes.
+    # meaning, named as the table states it and as the page has it; the
+    # first real read as a count, the second argument, the last one a man
+    # page takes; and a flatsag that names no element limit, with which
+    # the table cannot be read.
     last=$(grep -n "meaning: '" "$work/programs.mjs" | tail -n 1 | cut -d : -f 1)
     sed -i "${last}s/meaning: '\([^']*\)'/meaning: '\1, planted'/" "$work/programs.mjs"
-    plant "a field's stale meaning" ", planted" "$@"
+    stated=$(grep -P '^[a-z]+\t' "$arguments" | tail -n 1 | tr '\t' ' ')
+    plant "a field's stale meaning" "programs.mjs, ${stated%% *}: docs/arguments.txt states $stated
+programs.mjs, ${stated%% *}: it states $stated, planted" "$@"
     sed -i "0,/kind: 'real'/s//kind: 'count'/" "$work/programs.mjs"
     first_real=$(awk -F '\t' '$1 == "flatsag" && NF == 4 && $3 != "-" { print $2; exit }' "$arguments")
     plant "a real read as a count" "programs.mjs, flatsag: it states flatsag $first_real count " "$@"
@@ -62,6 +72,7 @@ if [ "$1" = --planted ]; then
     plant "a man page that leaves one out" "hangsag.1.in takes the arguments" "$@"
     sed -i '/^[a-z]*\t/d' "$work/arguments.txt"
     plant "a table with no argument" "states no argument" "$@"
+    plant "a flatsag that names no element limit" "names no element limit" "$1" "$2" "$(command -v true)" "${@:4}"
     [ "$failures" -eq 0 ]
     exit
 fi

@@ -20,8 +20,10 @@
 # it shows.
 #
 # With --planted WORK, it checks that it finds each stale quote planted in
-# a document in WORK, and a document that quotes nothing (LISTS is not read
-# then).
+# a document in WORK, and a document that quotes nothing; that it fails
+# each stale quote alone in a document, and passes each right one alone;
+# and that it fails given no document, or a flatsag that names no element
+# limit (LISTS is not read then).
 #
 #   check_doc_messages.sh LISTS FLATSAG HANGSAG DOC...
 #   check_doc_messages.sh --planted WORK LISTS FLATSAG HANGSAG
@@ -30,47 +32,106 @@ if [ "$1" = --planted ]; then
     planted=$2 flatsag=$4 hangsag=$5
     rm -rf "$planted"
     mkdir -p "$planted"
-    # A document quoting two refusals rightly, then a stale quote on each
-    # line after, with what the check must say of that line; and a document
-    # that quotes nothing. The check runs once on both, with the two
-    # refusals as its lists, which cost less than LISTS and hold what the
-    # quotes need.
+    # A document quoting two refusals, a usage line and a command line
+    # rightly, then a stale quote on each line after, with what the check
+    # must say of that line; a man page quoting a refusal rightly and one
+    # stale, each in roff's double quotes, which the check reads only with
+    # roff's escapes undone; and a document that quotes nothing. The check
+    # runs once on the three, with the two refusals as its lists, which cost
+    # less than LISTS and hold what the quotes need: the usage text it must
+    # take from the programs run with no arguments. Then each quote once
+    # more, alone in a document of its own: the check must pass each right
+    # one, and fail each stale one, and the document that quotes nothing.
     # shellcheck source=tests/element_limit.sh
     . "$(dirname "$0")/element_limit.sh"
     limit=$(element_limit "$flatsag") || exit 1
     over=$((limit + 1))
     printf '%s\n' "flatsag 3 0 0 1 0 1e9" "hangsag $over 0 1 0 0" >"$planted/lists.txt"
     lists=$planted/lists.txt
-    printf '%s\n' "Refusals quoted rightly:" "" "| 1 | \`$("$flatsag" 3 0 0 1 0 1e9)\` | a bow too large |" \
-        "| 1 | \`$("$hangsag" "$over" 0 1 0 0)\` | too many |" "" >"$planted/doc.md"
-    expected=()
+    expected=() rights=() alones=()
+    # right DOC LINE: LINE, a right quote, added to the document DOC of
+    # $planted, and alone in a document of its own.
+    right() {
+        printf '%s\n' "$2" >>"$planted/$1"
+        rights+=("$planted/right-${#rights[@]}-$1")
+        printf '%s\n' "$2" >"${rights[-1]}"
+    }
+    # plant DOC NAME LINE SAYS: LINE, a stale quote, added to the document
+    # DOC of $planted, where the check must say SAYS of it, and alone in a
+    # document of its own.
     plant() {
-        printf '%s\n' "$2" >>"$planted/doc.md"
-        expected+=("$1|$planted/doc.md:$(wc -l <"$planted/doc.md"): $3")
+        printf '%s\n' "$3" >>"$planted/$1"
+        expected+=("$2|$planted/$1:$(wc -l <"$planted/$1"): $4")
+        alones+=("$planted/alone-${#alones[@]}-$1")
+        printf '%s\n' "$3" >"${alones[-1]}"
     }
     # Made from what the programs print now: a refusal's message, then the
-    # usage texts' first lines, their last two words swapped.
+    # usage texts' first lines, changed: their last two words swapped, the
+    # last word cut, its last letter a pattern's dot, or a backslash before
+    # it.
     refusal=$("$flatsag" 3 0 0 1 0 1e9) refused=$("$hangsag" "$over" 0 1 0 0)
     flat_usage=$("$flatsag" | head -n 1) hang_usage=$("$hangsag" | head -n 1)
+    hang_command=${hang_usage# }
     swapped() {
         sed -E 's/ ([^ ]+) ([^ ]+)$/ \2 \1/' <<<"$1"
     }
-    plant "a message misspelt" "| 1 | \`${refusal}ed\` | a refusal |" \
+    right doc.md "| 1 | \`$refusal\` | a bow too large |"
+    right doc.md "| 1 | \`$refused\` | too many |"
+    right doc.md "    $flat_usage"
+    right doc.md "Run \`$hang_command\` for it."
+    right page.1.in "\\(dq$refusal\\(dq"
+    plant doc.md "a message misspelt" "| 1 | \`${refusal}ed\` | a refusal |" \
         "shows \"${refusal}ed\", which flatsag does not print"
-    plant "a message cut short" "It says \`${refusal% *}\`." \
+    plant doc.md "a message cut short" "It says \`${refusal% *}\`." \
         "shows \"${refusal% *}\", which flatsag does not print"
-    plant "a refusal given success" "| 0 | \`$refused\` | a refusal |" \
+    plant doc.md "a refusal given success" "| 0 | \`$refused\` | a refusal |" \
         "gives \"$refused\" the exit status 0, which hangsag does not exit with after it"
-    plant "a usage line reordered" "    $(swapped "$flat_usage")" \
+    plant doc.md "a usage line reordered" "    $(swapped "$flat_usage")" \
         "shows \"$(swapped "$flat_usage")\" as flatsag's usage text"
-    plant "a command line reordered" "Run \`$(swapped "${hang_usage# }")\` for it." \
-        "shows \"$(swapped "${hang_usage# }")\" as hangsag's command line"
+    plant doc.md "a usage line cut short" "    ${flat_usage% *}" \
+        "shows \"${flat_usage% *}\" as flatsag's usage text"
+    plant doc.md "a usage line with a pattern's dot" "    ${flat_usage%?}." \
+        "shows \"${flat_usage%?}.\" as flatsag's usage text"
+    plant doc.md "a usage line with a backslash" "    ${flat_usage%?}\\${flat_usage: -1}" \
+        "shows \"${flat_usage%?}\\${flat_usage: -1}\" as flatsag's usage text"
+    plant doc.md "a command line reordered" "Run \`$(swapped "$hang_command")\` for it." \
+        "shows \"$(swapped "$hang_command")\" as hangsag's command line"
+    plant doc.md "a command line with a backslash" "Run \`${hang_command%?}\\${hang_command: -1}\` for it." \
+        "shows \"${hang_command%?}\\${hang_command: -1}\" as hangsag's command line"
+    plant page.1.in "a message misspelt in a man page" "\\(dq${refusal}ed\\(dq" \
+        "shows \"${refusal}ed\", which flatsag does not print"
     echo "Nothing quoted here." >"$planted/empty.md"
     expected+=("a document that quotes nothing|$planted/empty.md quotes no message, usage text or command line")
-    report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/empty.md" 2>&1)
+    alones+=("$planted/empty.md")
+    report=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$planted/doc.md" "$planted/page.1.in" "$planted/empty.md" 2>&1)
     status=$?
     failures=0
     [ "$status" -ne 0 ] || { echo "FAILED: the check passed the planted documents"; failures=1; }
+    for doc in "${rights[@]}"; do
+        if ! out=$(bash "$0" "$lists" "$flatsag" "$hangsag" "$doc" 2>&1); then
+            echo "FAILED: the check failed $doc, which quotes rightly: $out"
+            failures=$((failures + 1))
+        fi
+    done
+    # Each stale one beside a right one, so that it is all the check finds
+    # wrong where it has checked something.
+    for doc in "${alones[@]}"; do
+        if bash "$0" "$lists" "$flatsag" "$hangsag" "${rights[0]}" "$doc" >/dev/null 2>&1; then
+            echo "FAILED: the check passed $doc, a stale quote alone: $(cat "$doc")"
+            failures=$((failures + 1))
+        fi
+    done
+    # Given no document, it has checked nothing; given a flatsag that names
+    # no element limit, it cannot read a man page as the build writes it:
+    # it fails on each.
+    if bash "$0" "$lists" "$flatsag" "$hangsag" >/dev/null 2>&1; then
+        echo "FAILED: the check passed, given no document"
+        failures=$((failures + 1))
+    fi
+    if bash "$0" "$lists" "$(command -v true)" "$hangsag" "${rights[0]}" >/dev/null 2>&1; then
+        echo "FAILED: the check passed, given a flatsag that names no element limit"
+        failures=$((failures + 1))
+    fi
     for case in "${expected[@]}"; do
         if [[ $report == *"${case#*|}"* ]]; then
             echo "planted ${case%%|*}: found"

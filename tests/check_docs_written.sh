@@ -11,6 +11,9 @@
 # With --planted, it checks that it finds such changes planted in copies of
 # the documents and what they are written from, in WORK, all in one tree:
 # it must fail, naming each stale line of each document and the command.
+# Then, each in a tree of its own, a region without its begin mark, a guide
+# without its block id=docs, a docs/write_docs.sh that writes no document,
+# and one stale document alone: it must fail on each, saying so.
 #
 #   check_docs_written.sh [--planted] SOURCE_DIR BIN_DIR VERSION WORK
 # shellcheck disable=SC2016  # backquotes of Markdown in what is planted and expected
@@ -120,20 +123,44 @@ if [ "$planted" = yes ]; then
         echo "The check said:"
         printf '%s\n' "$report" | sed 's/^/    /'
     fi
-    # A region whose marks are gone cannot be written: the check fails and
-    # says which, and gives the command.
-    fresh_copy
-    sed -i '0,/^<!-- begin generated: /{/^<!-- begin generated: /d}' "$work/tree/README.md"
-    status=0
-    report=$(bash "$0" "$work/tree" "$bin_dir" "$version" "$work/check" 2>&1) || status=$?
-    if [ "$status" -eq 0 ] || [[ $report != *"README.md: the region \"<!-- begin generated: "* ]] ||
-        [[ $report != *"$command"* ]]; then
-        echo "FAILED: planted a region without its begin mark: the check said:"
-        printf '%s\n' "$report" | sed 's/^/    /'
-        failures=$((failures + 1))
-    else
-        echo "planted a region without its begin mark: found"
-    fi
+    # Trees with one thing wrong each, on a fresh copy: the check must fail,
+    # saying what, and give the command wherever it has read it. A region
+    # whose begin mark is gone cannot be written; without the guide's block
+    # id=docs there is no command to give; a docs/write_docs.sh that writes
+    # no document leaves nothing to compare; and one document stale, alone,
+    # is as stale as many.
+    for wrong in begin-mark docs-block write-docs one-document; do
+        fresh_copy
+        gives=yes
+        case $wrong in
+        begin-mark)
+            name="a region without its begin mark" says='README.md: the region "<!-- begin generated: '
+            sed -i '0,/^<!-- begin generated: /{/^<!-- begin generated: /d}' "$work/tree/README.md"
+            ;;
+        docs-block)
+            name="a guide without its block id=docs" says="CONTRIBUTING.md has no shell block id=docs" gives=""
+            sed -i 's/^\(```sh .*\) id=docs$/\1 id=docs-planted/' "$work/tree/CONTRIBUTING.md"
+            ;;
+        write-docs)
+            name="a docs/write_docs.sh that writes no document" says="docs/write_docs.sh wrote no document" gives=""
+            echo 'exit 0' >"$work/tree/docs/write_docs.sh"
+            ;;
+        one-document)
+            name="one stale document alone" says="FAILED: 1 of "
+            by_hand '^\$ hangsag ' man/hangsag.1.in
+            ;;
+        esac
+        status=0
+        report=$(bash "$0" "$work/tree" "$bin_dir" "$version" "$work/check" 2>&1) || status=$?
+        if [ "$status" -eq 0 ] || [[ $report != *"$says"* ]] || { [ -n "$gives" ] && [[ $report != *"$command"* ]]; }; then
+            echo "FAILED: planted $name: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $says${gives:+, and the command}"
+            failures=$((failures + 1))
+        else
+            echo "planted $name: found"
+        fi
+    done
     [ "$failures" -eq 0 ]
     exit
 fi

@@ -9,7 +9,9 @@
 # naming the README's line, the list and the first line that differs.
 #
 # With --planted WORK, it checks that it finds a stale format planted in a
-# copy of the README in WORK, and a README that states none.
+# copy of the README in WORK, and a README that states none, the copy
+# keeping no line that reads as an argument list; and that it passes the
+# copy as it is, and fails lists that hangsag lays out none of.
 #
 #   check_output_format.sh [--planted WORK] README LISTS FLATSAG HANGSAG
 # shellcheck disable=SC2016  # backquotes of Markdown
@@ -17,10 +19,13 @@ set -uo pipefail
 if [ "$1" = --planted ]; then
     work=$2
     shift 2
-    readme=$1
     rm -rf "$work"
     mkdir -p "$work"
     failures=0
+    # The README's copy keeps no line that reads as an argument list, so
+    # that only LISTS gives the check its lists.
+    readme=$work/readme-without-lists.md
+    grep -vE '^(flatsag|hangsag)( |$)' "$1" >"$readme"
     # plant NAME CHANGE SAYS LISTS FLATSAG HANGSAG: the check on the README
     # changed by the sed command CHANGE must fail saying SAYS.
     # A stale format shows on any list a program lays out: a few of each
@@ -29,6 +34,23 @@ if [ "$1" = --planted ]; then
         grep -E "^$name( |$)" "$2" | head -n 12
     done >"$work/lists.txt"
     set -- "$work/lists.txt" "${@:3}"
+    # The copy as it is passes; with lists that hangsag lays out none of,
+    # its output is never checked, and the check fails saying so.
+    if ! report=$(bash "$0" "$readme" "$@" 2>&1); then
+        echo "FAILED: the check failed $readme, whose formats are the README's:"
+        printf '%s\n' "$report" | sed 's/^/    /'
+        failures=$((failures + 1))
+    fi
+    grep -E '^flatsag( |$)' "$work/lists.txt" >"$work/flatsag-lists.txt"
+    status=0
+    report=$(bash "$0" "$readme" "$work/flatsag-lists.txt" "${@:2}" 2>&1) || status=$?
+    if [ "$status" -eq 0 ] || [[ $report != *"hangsag lays out no list of it"* ]]; then
+        echo "FAILED: planted lists of flatsag only: the check gave status $status and said:"
+        printf '%s\n' "$report" | sed 's/^/    /'
+        failures=$((failures + 1))
+    else
+        echo "planted lists of flatsag only: found"
+    fi
     plant() {
         local name=$1 change=$2 says=$3
         shift 3

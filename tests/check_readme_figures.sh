@@ -17,7 +17,10 @@
 # Each DOC must quote at least one figure. With --planted WORK, it checks
 # that it finds a figure quoted far too small in a copy of DOC, in
 # WORK, one of a row that FIGURES does not hold, and a document that quotes
-# none.
+# none; and, on a table of figures of its own in WORK, that it passes
+# figures quoted rightly, up to a quarter off, and fails one beyond, the
+# first of two on a line, a row of a section that holds none, a document
+# that quotes none beside one that does, and no document.
 #
 #   check_readme_figures.sh --planted WORK FIGURES DOC
 set -uo pipefail
@@ -49,6 +52,59 @@ if [ "$1" = --planted ]; then
         "quotes the figure \"planted\" of section"
     plant "no figure quoted" 's/<!-- figure [a-z_]+ [a-z-]+ -->//g' \
         "$work/doc.md quotes no figure of $figures"
+    # A table of figures of its own, with the sums worked out by hand:
+    # native's mean is (1 + 3) / 2 = 2, Node's (40 + 60) / 2 = 50, and with
+    # the certificates (90 + 110) / 2 = 100, whose row comes first. The
+    # native rows before the section and after an empty section's end are
+    # in no section.
+    printf '%s\n' '| native | 500.00 | 500.00 |' '<!-- figures script_runs: planted -->' \
+        '| run | flatsag | hangsag |' '|---|---|---|' '| Node 20, NODE_EXTRA_CA_CERTS=planted | 90.00 | 110.00 |' \
+        '| native | 1.00 | 3.00 |' '| Node 20 | 40.00 | 60.00 |' '<!-- end figures script_runs -->' \
+        '<!-- figures empty: planted -->' '<!-- end figures empty -->' '| native | 2.00 | 2.00 |' >"$work/figures.md"
+    # figured DOC LINE...: the document DOC of $work, quoting the table.
+    figured() {
+        local doc=$work/$1
+        shift
+        printf '%s\n' "$@" >"$doc"
+    }
+    # Figures quoted rightly: one alone, and each row's at the quarter
+    # below and above where it is one.
+    figured one.md 'about 2 ms<!-- figure script_runs native -->'
+    figured bounds.md 'about 1.5 ms<!-- figure script_runs native -->' 'about 2.5 ms<!-- figure script_runs native -->' \
+        'about 50 ms<!-- figure script_runs node -->' 'about 100 ms<!-- figure script_runs node-certs -->'
+    for right in one.md bounds.md; do
+        if ! report=$(bash "$0" "$work/figures.md" "$work/$right" 2>&1); then
+            echo "FAILED: the check failed $right, which quotes the planted table rightly:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            failures=$((failures + 1))
+        fi
+    done
+    # Each wrong, beside the one right: a figure just beyond the quarter
+    # above, the first of two on a line, a row of a section that holds
+    # none, and no figure.
+    figured too-large.md 'about 2.6 ms<!-- figure script_runs native -->'
+    figured two-on-a-line.md \
+        'about 9 ms<!-- figure script_runs native --> and about 50 ms<!-- figure script_runs node -->'
+    figured section-lacks.md 'about 2 ms<!-- figure empty native -->'
+    figured none.md 'No figure here.'
+    for case in 'too-large.md|says about 2.6 ms for "native"' 'two-on-a-line.md|says about 9 ms for "native"' \
+        'section-lacks.md|quotes the figure "native" of section empty' 'none.md|none.md quotes no figure'; do
+        wrong=${case%%|*} says=${case#*|} status=0
+        report=$(bash "$0" "$work/figures.md" "$work/one.md" "$work/$wrong" 2>&1) || status=$?
+        if [ "$status" -eq 0 ] || [[ $report != *"$says"* ]]; then
+            echo "FAILED: planted $wrong: the check gave status $status and said:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            echo "  expected a failure saying: $says"
+            failures=$((failures + 1))
+        else
+            echo "planted $wrong: found"
+        fi
+    done
+    # Given no document, it has checked nothing, and fails.
+    if bash "$0" "$work/figures.md" >/dev/null 2>&1; then
+        echo "FAILED: the check passed, given no document"
+        failures=$((failures + 1))
+    fi
     [ "$failures" -eq 0 ]
     exit
 fi

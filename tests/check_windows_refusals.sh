@@ -5,8 +5,9 @@
 # list has no place there: it is kept out of LISTS, and its refusal is
 # expected by a line of its own in check_windows.sh. This prints each list
 # of LISTS that breaks that rule, and fails on any. With --planted, it
-# checks that it finds one planted in a copy of LISTS (in WORK). ANGLE_LIMIT
-# prints the limit, in degrees, from the code.
+# checks that it finds one of each program planted in a copy of LISTS (in
+# WORK), and them alone, and that it fails with an ANGLE_LIMIT that prints
+# no limit. ANGLE_LIMIT prints the limit, in degrees, from the code.
 #
 #   check_windows_refusals.sh [--planted WORK] LISTS ANGLE_LIMIT FLATSAG HANGSAG
 set -uo pipefail
@@ -44,13 +45,24 @@ beyond() {
 if [ -n "$planted" ]; then
     mkdir -p "$planted"
     cp "$lists" "$planted/lists.txt"
-    echo "flatsag 2 0 0 1 $limit 0" >>"$planted/lists.txt"
+    # A flatsag list with a bearing of the limit, and a hangsag list with a
+    # tilt of minus the limit, both of which Linux lays out.
+    n=$(wc -l <"$lists")
+    printf '%s\n' "flatsag 2 0 0 1 $limit 0" "hangsag 2 0 1 -$limit 0" >>"$planted/lists.txt"
+    want=$(printf '%s\n' "$planted/lists.txt:$((n + 1)):flatsag 2 0 0 1 $limit 0" \
+        "$planted/lists.txt:$((n + 2)):hangsag 2 0 1 -$limit 0")
     found=$(beyond "$planted/lists.txt")
-    if [ "$(wc -l <<<"$found")" -ne 1 ] || [[ $found != *"flatsag 2 0 0 1 $limit 0" ]]; then
-        echo "a list turned by the limit, planted in a copy of $lists, was not found alone: $found"
+    if [ "$found" != "$want" ]; then
+        echo "the lists turned by the limit, planted in a copy of $lists, were not found alone:" \
+             "found \"$found\", where they are \"$want\""
         exit 1
     fi
-    echo "a list turned by the limit, planted in a copy of $lists, is found: $found"
+    # And an ANGLE_LIMIT that prints no limit leaves nothing to compare with.
+    if bash "$0" "$lists" "$(command -v true)" "$flatsag" "$hangsag" >/dev/null 2>&1; then
+        echo "the check passed with an ANGLE_LIMIT that prints no limit"
+        exit 1
+    fi
+    echo "the lists turned by the limit, planted in a copy of $lists, are found: $found"
     exit 0
 fi
 found=$(beyond "$lists")

@@ -11,7 +11,8 @@
 # With --planted WORK, it checks that it finds a stale format planted in a
 # copy of the README in WORK, and a README that states none, the copy
 # keeping no line that reads as an argument list; and that it passes the
-# copy as it is, and fails lists that hangsag lays out none of.
+# copy as it is, with one list of each program too, and fails lists that
+# hangsag lays out none of.
 #
 #   check_output_format.sh [--planted WORK] README LISTS FLATSAG HANGSAG
 # shellcheck disable=SC2016  # backquotes of Markdown
@@ -34,13 +35,26 @@ if [ "$1" = --planted ]; then
         grep -E "^$name( |$)" "$2" | head -n 12
     done >"$work/lists.txt"
     set -- "$work/lists.txt" "${@:3}"
-    # The copy as it is passes; with lists that hangsag lays out none of,
-    # its output is never checked, and the check fails saying so.
-    if ! report=$(bash "$0" "$readme" "$@" 2>&1); then
-        echo "FAILED: the check failed $readme, whose formats are the README's:"
-        printf '%s\n' "$report" | sed 's/^/    /'
-        failures=$((failures + 1))
-    fi
+    # The copy as it is passes, with those lists and with one list of each
+    # program; with lists that hangsag lays out none of, its output is never
+    # checked, and the check fails saying so.
+    for name in flatsag hangsag; do
+        program=$2
+        [ "$name" = flatsag ] || program=$3
+        grep -E "^$name( |$)" "$work/lists.txt" | while read -r -a words; do
+            if "$program" "${words[@]:1}" >/dev/null; then
+                echo "${words[*]}"
+                break
+            fi
+        done
+    done >"$work/one-each.txt"
+    for lists in "$1" "$work/one-each.txt"; do
+        if ! report=$(bash "$0" "$readme" "$lists" "${@:2}" 2>&1); then
+            echo "FAILED: the check failed $readme, whose formats are the README's, on $lists:"
+            printf '%s\n' "$report" | sed 's/^/    /'
+            failures=$((failures + 1))
+        fi
+    done
     grep -E '^flatsag( |$)' "$work/lists.txt" >"$work/flatsag-lists.txt"
     status=0
     report=$(bash "$0" "$readme" "$work/flatsag-lists.txt" "${@:2}" 2>&1) || status=$?

@@ -15,7 +15,9 @@
 #
 # With --planted WORK, it checks that it finds a platform left out of a
 # marked text of a copy of the first DOC, in WORK, one named without its
-# backquotes, and a document that marks no text.
+# backquotes or in escaped ones, and a document that marks no text; and a
+# platform left out of a marked text at the end of a document, and of one
+# right before another mark.
 #
 #   check_platform_tables.sh --planted WORK SOURCE_DIR DOC
 # shellcheck disable=SC2016  # backquotes of Markdown
@@ -25,20 +27,29 @@ if [ "$1" = --planted ]; then
     rm -rf "$work"
     mkdir -p "$work"
     failures=0
-    # plant NAME SED SAYS: the check on the copy changed by SED must fail,
-    # saying SAYS.
-    plant() {
+    # says NAME SAYS: the check on $work/doc.md must fail, saying SAYS.
+    says() {
         local report status
-        sed "$2" "$source_dir/$doc" >"$work/doc.md"
         report=$(bash "$0" "$source_dir" "$work/doc.md" 2>&1)
         status=$?
-        if cmp -s "$source_dir/$doc" "$work/doc.md" || [ "$status" -eq 0 ] || [[ $report != *"$3"* ]]; then
+        if [ "$status" -eq 0 ] || [[ $report != *"$2"* ]]; then
             echo "FAILED: planted $1: the check gave status $status and said:"
             printf '%s\n' "$report" | sed 's/^/    /'
-            echo "  expected a failure saying: $3"
+            echo "  expected a failure saying: $2"
             failures=$((failures + 1))
         else
             echo "planted $1: found"
+        fi
+    }
+    # plant NAME SED SAYS: the same on the copy of DOC changed by SED, which
+    # must change it.
+    plant() {
+        sed "$2" "$source_dir/$doc" >"$work/doc.md"
+        if cmp -s "$source_dir/$doc" "$work/doc.md"; then
+            echo "FAILED: planted $1: it changes nothing in $doc"
+            failures=$((failures + 1))
+        else
+            says "$1" "$3"
         fi
     }
     # The first and the last platform of cmake/toolchains/, whichever they
@@ -52,8 +63,21 @@ if [ "$1" = --planted ]; then
         "does not name \`$last\`"
     plant "a platform named without backquotes" "/^<!-- names every platform -->\$/,/^\$/s/\`$first\`/$first/g" \
         "does not name \`$first\`"
+    plant "a platform in escaped backquotes, no code" \
+        "/^<!-- names every platform -->\$/,/^\$/s/\`$first\`/\\\\\`$first\\\\\`/g" "does not name \`$first\`"
     plant "no marked text" '/^<!-- names every platform -->$/d' \
         "$work/doc.md holds no text marked <!-- names every platform -->"
+    # Marked texts that end otherwise than at a blank line, each without
+    # the last platform: one at the end of the document, and one right
+    # before another mark.
+    every=$(printf '`%s` ' amd64 "${names[@]}")
+    all_but_last=$(printf '`%s` ' amd64 "${names[@]:0:${#names[@]}-1}")
+    printf '%s\n' "Text." "" "<!-- names every platform -->" "$all_but_last" >"$work/doc.md"
+    says "a marked text at the end of the document" \
+        "$work/doc.md:4: the text marked \"names every platform\" does not name \`$last\`"
+    printf '%s\n' "<!-- names every platform -->" "$all_but_last" "<!-- names every platform -->" "$every" >"$work/doc.md"
+    says "a marked text right before another mark" \
+        "$work/doc.md:2: the text marked \"names every platform\" does not name \`$last\`"
     [ "$failures" -eq 0 ]
     exit
 fi

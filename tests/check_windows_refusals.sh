@@ -5,7 +5,9 @@
 # list has no place there: it is kept out of LISTS, and its refusal is
 # expected by a line of its own in check_windows.sh. This prints each list
 # of LISTS that breaks that rule, and fails on any. With --planted, it
-# checks that it finds one planted in a copy of LISTS (in WORK). ANGLE_LIMIT
+# checks that it finds one of each program planted in a copy of LISTS (in
+# WORK), and them alone, and fails on that copy; and that it fails on lists
+# it cannot read, and with an ANGLE_LIMIT that prints no limit. ANGLE_LIMIT
 # prints the limit, in degrees, from the code.
 #
 #   check_windows_refusals.sh [--planted WORK] LISTS ANGLE_LIMIT FLATSAG HANGSAG
@@ -44,16 +46,41 @@ beyond() {
 if [ -n "$planted" ]; then
     mkdir -p "$planted"
     cp "$lists" "$planted/lists.txt"
-    echo "flatsag 2 0 0 1 $limit 0" >>"$planted/lists.txt"
-    found=$(beyond "$planted/lists.txt")
-    if [ "$(wc -l <<<"$found")" -ne 1 ] || [[ $found != *"flatsag 2 0 0 1 $limit 0" ]]; then
-        echo "a list turned by the limit, planted in a copy of $lists, was not found alone: $found"
+    # A hangsag list with a tilt of minus the limit, and a flatsag list with
+    # a bearing of the limit, both of which Linux lays out; hangsag's first,
+    # after a list of LISTS, which turns by less, so that no turn read from
+    # the list before it can stand in for its own.
+    n=$(wc -l <"$lists")
+    printf '%s\n' "hangsag 2 0 1 -$limit 0" "flatsag 2 0 0 1 $limit 0" >>"$planted/lists.txt"
+    want=$(printf '%s\n' "$planted/lists.txt:$((n + 1)):hangsag 2 0 1 -$limit 0" \
+        "$planted/lists.txt:$((n + 2)):flatsag 2 0 0 1 $limit 0")
+    found=$(beyond "$planted/lists.txt") || exit 1
+    if [ "$found" != "$want" ]; then
+        echo "the lists turned by the limit, planted in a copy of $lists, were not found alone:" \
+             "found \"$found\", where they are \"$want\""
         exit 1
     fi
-    echo "a list turned by the limit, planted in a copy of $lists, is found: $found"
+    # The check itself fails on that copy, naming them first; and fails on
+    # lists it cannot read, and with an ANGLE_LIMIT that prints no limit,
+    # which leave nothing to compare.
+    status=0
+    report=$(bash "$0" "$planted/lists.txt" "$2" "$flatsag" "$hangsag" 2>&1) || status=$?
+    if [ "$status" -eq 0 ] || [[ $report != "$want"$'\n'* ]]; then
+        echo "the check on the copy with the lists planted gave status $status and said: $report"
+        exit 1
+    fi
+    if bash "$0" "$planted/no-such-lists.txt" "$2" "$flatsag" "$hangsag" >/dev/null 2>&1; then
+        echo "the check passed on lists that cannot be read"
+        exit 1
+    fi
+    if bash "$0" "$lists" "$(command -v true)" "$flatsag" "$hangsag" >/dev/null 2>&1; then
+        echo "the check passed with an ANGLE_LIMIT that prints no limit"
+        exit 1
+    fi
+    echo "the lists turned by the limit, planted in a copy of $lists, are found: $found"
     exit 0
 fi
-found=$(beyond "$lists")
+found=$(beyond "$lists") || { echo "$lists cannot be read"; exit 1; }
 if [ -n "$found" ]; then
     echo "$found"
     echo "Windows refuses these turns of $limit degrees or more, where Linux prints numbers:" \

@@ -217,10 +217,7 @@ function viewLow(middle, shown, scale) {
     if (low + shown > limit) {
         low = limit - shown;
     }
-    if (low < -limit) {
-        low = -limit;
-    }
-    return low;
+    return Math.max(low, -limit);
 }
 
 // The figure's layout, for a figure width, the plot's top and left edges,

@@ -384,6 +384,12 @@ test('each number stands beside its element, on the outer side, or the other, or
         // above.
         ['a corner with an element beside the first, higher', [[0, 0.03], [0, 1], [0.06, 0], [0.5, 1], [1, 1]], 314,
             [['0', ...shift(narrow(0, 0.03), 25.75, 0)], ['4', ...shift(narrow(1, 1), 0, -13.5)]]],
+        // A closed square, its last element at element 0's point: one
+        // number, "0, 4", 4 × 7.5 + 2 = 32 px wide, its place left of
+        // element 0 (the line down from it) 7 + 16 = 23 px out, held at 78 +
+        // 3 + 16 = 97 px, over its element (98.69 - 4 to 98.69 + 4): right
+        // of it.
+        ['a closed square', [[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]], 394, [['0, 4', ...shift(wide(0, 0), 23, 0)]]],
         // Two elements a metre apart in a row, at 614 px: 520 px wide, 260
         // high, the row at its middle, 34 + 130; the normal down, neither
         // side outer: each number 13.5 px below its element, and each

@@ -2,9 +2,10 @@
 # The reader of the documents' blocks, doc_blocks.awk, on a document planted
 # in WORK to trip it: ids that are prefixes of each other (id=docs beside
 # id=docs-x, and a mark whose name only ends in id), a text block marked
-# like the shell block of its id, an indented block in a list, and a fence
-# of four backquotes' text inside prose. Each case says what it expected
-# and what it got.
+# like the shell block of its id, an indented block in a list, a fence
+# of four backquotes' text inside prose, a text block showing a shell
+# block's fence line, which opens no block, and a block whose info is its
+# id alone. Each case says what it expected and what it got.
 #
 #   check_doc_blocks.sh DOC_BLOCKS_AWK WORK
 set -uo pipefail
@@ -45,6 +46,14 @@ $ flatsag 3 5 50 10 0 2
 ```sh ci=skip reason="needs a ship"
 echo skipped
 ```
+
+```text id=showing
+```sh ci=run id=shown
+```
+
+```id=bare
+a block whose info is its id alone
+```
 EOF
 failures=0 cases=0
 # case NAME WANT AWK_ARGUMENT...: the reader's output must be WANT.
@@ -68,6 +77,9 @@ case_of "the text block of an id" "text that must never run" -v id=docs -v langu
 case_of "a prefix of an id finds nothing" "" -v id=doc
 case_of "an indented block, its indentation taken off" $'echo indented\n  two more spaces' -v id=indented
 case_of "a skipped block, by no id" "" -v id=skip
+case_of "a fence shown in a text block, as its text" '```sh ci=run id=shown' -v id=showing
+case_of "a fence shown in a text block, no block" "" -v id=shown
+case_of "a block whose info is its id alone" "a block whose info is its id alone" -v id=bare
 case_of "the shell blocks' marks, and no other block's" \
     $'3\tci=run id=docs\n7\tci=run id=docs-x\n11\tci=run xid=docs\n21\tci=home id=indented\n30\tci=skip reason="needs a ship"' \
     -v list=1

@@ -4,8 +4,9 @@
 # id=docs-x, and a mark whose name only ends in id), a text block marked
 # like the shell block of its id, an indented block in a list, a fence
 # of four backquotes' text inside prose, a text block showing a shell
-# block's fence line, which opens no block, and a block whose info is its
-# id alone. Each case says what it expected and what it got.
+# block's fence line, which opens no block, a block whose info is its id
+# alone, and one of an empty id. Each case says what it expected and what
+# it got.
 #
 #   check_doc_blocks.sh DOC_BLOCKS_AWK WORK
 set -uo pipefail
@@ -54,6 +55,10 @@ echo skipped
 ```id=bare
 a block whose info is its id alone
 ```
+
+```sh ci=run id=
+echo an empty id
+```
 EOF
 failures=0 cases=0
 # case NAME WANT AWK_ARGUMENT...: the reader's output must be WANT.
@@ -80,8 +85,9 @@ case_of "a skipped block, by no id" "" -v id=skip
 case_of "a fence shown in a text block, as its text" '```sh ci=run id=shown' -v id=showing
 case_of "a fence shown in a text block, no block" "" -v id=shown
 case_of "a block whose info is its id alone" "a block whose info is its id alone" -v id=bare
+case_of "no id given, no block, not even one of an empty id" ""
 case_of "the shell blocks' marks, and no other block's" \
-    $'3\tci=run id=docs\n7\tci=run id=docs-x\n11\tci=run xid=docs\n21\tci=home id=indented\n30\tci=skip reason="needs a ship"' \
+    $'3\tci=run id=docs\n7\tci=run id=docs-x\n11\tci=run xid=docs\n21\tci=home id=indented\n30\tci=skip reason="needs a ship"\n42\tci=run id=' \
     -v list=1
 echo "$cases cases of $(basename "$blocks"), $failures failed"
 [ "$cases" -gt 0 ] && [ "$failures" -eq 0 ]

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What .ci/run decides by (.ci/functions.sh), run on planted inputs in WORK:
-# a folder empty, gone or not; marks read as whole words; blocks found by
-# their ids, an id never matching a longer one, and a text block never run
-# as shell, however it is marked; every shell block marked, and each run or
-# skipped with a reason; the packages before the README's first block; a
-# run's output holding the lines a document shows. Each case says what it
-# expected and what it got.
+# a folder empty, gone or not; marks read as whole words, the first where
+# one is named twice; blocks found by their ids, an id never matching a
+# longer one, and a text block never run as shell, however it is marked;
+# how CI runs the blocks of an id, once each way; every shell block marked,
+# and each run, in its own document, or skipped with a reason; the packages
+# before the README's first block; a run's output holding the lines a
+# document shows. Each case says what it expected and what it got.
 #
 #   check_ci_functions.sh FUNCTIONS WORK
 # shellcheck disable=SC2016  # backquotes of Markdown in the planted documents
@@ -69,6 +70,7 @@ expect_output "mark id, longer" docs-x mark id "ci=run id=docs-x"
 expect_output "mark absent" "" mark id "ci=run"
 expect_output "mark, a longer name is another mark" "" mark id "ci=run xid=y"
 expect_output "mark ci of a skip" skip mark ci 'ci=skip reason="no ship"'
+expect_output "mark named twice, the first" run mark ci "ci=run id=x ci=skip"
 
 # first_lines: the first lines, then how many more, and nothing more where
 # there are no more.
@@ -113,6 +115,8 @@ expect_output "block_marks, shell blocks only" \
     $'3\tci=run id=docs\n7\tci=run id=docs-x\n17\tci=home id=indented\n21\tci=skip reason="needs a ship"' \
     block_marks "$doc"
 expect_output "block_ci" run block_ci "$doc" docs
+printf '%s\n' '```sh ci=home id=twice' 'echo one' '```' '' '```sh ci=home id=twice' 'echo two' '```' >"$work/twice.md"
+expect_output "block_ci, two blocks of one id marked alike" home block_ci "$work/twice.md" twice
 expect_output "check_blocks marks, all marked" "" check_blocks marks "$doc"
 # Every block run but the one whose id is a prefix of another's.
 ran_but_docs() {
@@ -120,6 +124,13 @@ ran_but_docs() {
     check_blocks ran "$doc"
 }
 expect_failure "check_blocks ran, a block not run" "$doc:3: the block id=docs (ci=run) is not run by CI" ran_but_docs
+# Run only in a document whose name differs at a dot, which is no pattern.
+ran_elsewhere() {
+    ran=("$doc|docs-x" "$doc|indented" "${doc%.md}xmd|docs")
+    check_blocks ran "$doc"
+}
+expect_failure "check_blocks ran, a block run in another document" \
+    "$doc:3: the block id=docs (ci=run) is not run by CI" ran_elsewhere
 ran_all() {
     ran=("$doc|docs-x" "$doc|indented" "$doc|docs")
     check_blocks ran "$doc"
@@ -155,18 +166,19 @@ expect_failure "prerequisites, only after the block" "no apt-get install before 
     prerequisites "$work/after.md"
 
 # shows_lines: the lines shown, one after another and each whole, anywhere
-# in what was printed, the very end included.
+# in what was printed, the very start and end included. Each in a subshell,
+# as outcome runs it, so that an error that ends the shell fails the case.
 printf '%s\n' a b >"$work/shown"
+printf '%s\n' a b y >"$work/at-start"
 printf '%s\n' x a b y >"$work/between"
 printf '%s\n' x a b >"$work/at-end"
 printf '%s\n' a x b >"$work/apart"
 printf '%s\n' "a b" >"$work/joined"
 printf '%s\n' x a >"$work/cut-short"
 : >"$work/nothing"
-for case in between:0 at-end:0 apart:1 joined:1 cut-short:1; do
+for case in at-start:0 between:0 at-end:0 apart:1 joined:1 cut-short:1; do
     cases=$((cases + 1))
-    status=0
-    shows_lines "$work/shown" "$work/${case%:*}" || status=$?
+    status=$(outcome shows_lines "$work/shown" "$work/${case%:*}")
     if [ "$status" -ne "${case#*:}" ]; then
         echo "FAILED: shows_lines, ${case%:*}: status $status, expected ${case#*:}"
         failures=$((failures + 1))

@@ -3,8 +3,10 @@
 // flatsag's usage example, in the light scheme, in a window 1280 CSS px
 // wide at a device scale factor of 1, and shot whole once it is ready
 // (html[data-ready]): the whole page shows the table of the elements, at
-// its foot. The picture is as wide as the page, the window less the room
-// the page keeps for a scroll bar.
+// its foot, which the browser lays out only near the window, so the page is
+// shot in a window as tall as the page, once the table is laid out. The
+// picture is as wide as the page, the window less the room the page keeps
+// for a scroll bar.
 //
 //   node docs/page_screenshot.mjs BUILD_DIR [PNG] [--chromium=PATH] [--cmake=PATH] [--anew]
 //
@@ -204,6 +206,9 @@ async function shoot(puppeteer, chromium, pagePath, png, work) {
             throw new Error(`the page does not show ${expected} with its ${example[0]} elements in a table: `
                 + `${JSON.stringify(shown)} ${errors.join('; ')}`);
         }
+        await page.setViewport({ width: 1280, height: await page.evaluate(() => document.documentElement.scrollHeight), deviceScaleFactor: 1 });
+        await waitFor('the table of the elements to be laid out', page.waitForFunction(
+            () => document.querySelector('#elements-body td').checkVisibility({ contentVisibilityAuto: true })));
         const picture = Buffer.from(await page.screenshot({ fullPage: true, type: 'png' }));
         const version = await browser.version();
         writeFileSync(png, withTexts(picture, {

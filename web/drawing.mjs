@@ -64,39 +64,55 @@ class Shape {
 }
 const shape = (name, attributes = {}, text = null) => new Shape(name, attributes, text);
 
-// The attributes patch last gave each element, as text.
+// The shape patch last made each element of, its attributes and text as
+// given: an element of no shape here (the readout, or content from before
+// the drawing) is not reused. An attribute is set only where its value
+// differs from the one given before (a number or a string, set as text),
+// and a text only where it differs, into the text node that holds it.
 const patched = new WeakMap();
+const noShape = shape('');
 function patch(parent, shapes) {
     let next = parent.firstElementChild;
-    for (const { name, attributes, text, children } of shapes) {
+    for (const drawn of shapes) {
+        const { name, attributes, text, children } = drawn;
         let node = next;
-        if (node === null || node.localName !== name || node.classList.contains('readout')) {
+        let before = node !== null && node.localName === name ? patched.get(node) : undefined;
+        if (before === undefined) {
             node = document.createElementNS(svgNamespace, name);
             parent.insertBefore(node, next);
+            before = noShape;
         } else {
             next = node.nextElementSibling;
         }
-        const before = patched.get(node) ?? {};
-        const after = {};
+        const was = before.attributes;
         for (const key in attributes) {
-            const value = String(attributes[key]);
-            after[key] = value;
-            if (before[key] !== value) {
+            const value = attributes[key];
+            if (was[key] !== value) {
                 node.setAttribute(key, value);
             }
         }
-        for (const key in before) {
-            if (!(key in after)) {
+        for (const key in was) {
+            if (!(key in attributes)) {
                 node.removeAttribute(key);
             }
         }
-        patched.set(node, after);
+        patched.set(node, drawn);
+        // (No drawing puts a text where it put lines before, or lines where
+        // it put a text: the title and the axis label across, which hold
+        // lines, stand where they always stand.)
         if (text !== null) {
-            if (node.firstElementChild !== null || node.textContent !== text) {
-                node.textContent = text;
+            // Stryker disable next-line ConditionalExpression: see above; a new element holds no text node
+            const holder = before.text === null ? null : node.firstChild;
+            if (before.text !== text) {
+                if (holder === null) {
+                    node.textContent = text;
+                } else {
+                    holder.data = text;
+                }
             }
         } else {
-            if (node.childNodes.length !== node.children.length) {
+            // Stryker disable next-line ConditionalExpression,BlockStatement: see above
+            if (before.text !== null) {
                 node.textContent = '';
             }
             patch(node, children);
@@ -421,8 +437,11 @@ const elementOf = (node) => node?.closest?.('[data-index]') ?? null;
 function setTabStop(svg, stop) {
     drawings.get(svg).stop = stop;
     for (const node of svg.querySelectorAll('.elements [data-index]')) {
-        const index = Number(node.dataset.index) === stop ? '0' : '-1';
-        if (node.getAttribute('tabindex') !== index) {
+        const { attributes } = patched.get(node);
+        const index = Number(node.dataset.index) === stop ? 0 : -1;
+        if (attributes.tabindex !== index) {
+            // What patch compares with, on the next drawing.
+            attributes.tabindex = index;
             node.setAttribute('tabindex', index);
         }
     }
@@ -596,10 +615,11 @@ function axesShapes(view, fit) {
     return shapes;
 }
 
-// The elements: the line through them, each element where it lies,
-// element 0 again on top, and their numbers. Gives the shapes, each
-// element's point (null where it is not drawn) and the numbers' boxes.
-function elementShapes(elements, describe, fit) {
+// The elements: the line through them, each element where it lies, the
+// one at index stop the drawing's Tab stop, element 0 again on top, and
+// their numbers. Gives the shapes, each element's point (null where it is
+// not drawn) and the numbers' boxes.
+function elementShapes(elements, describe, fit, stop) {
     const { across, up, drawn, x, y, left, top: plotTop, plotWidth, plotBottom } = fit;
     const shapes = [];
     const points = elements.map((e, i) => (drawn.includes(i) ? [x(across[i]), y(up[i])] : null));
@@ -629,6 +649,7 @@ function elementShapes(elements, describe, fit) {
         for (const [key, value] of Object.entries(e.printed)) {
             attributes[`data-${key}`] = value;
         }
+        attributes.tabindex = e.index === stop ? 0 : -1;
         const circle = shape('circle', attributes);
         circle.append(shape('title', {}, description));
         group.append(circle);
@@ -657,13 +678,20 @@ function elementShapes(elements, describe, fit) {
 // Tab stop stays on its element while that is drawn.
 function drawInto(svg, elements, view, describe, figure) {
     const fit = drawingLayout(elements, view, figure);
-    const { shapes, points, boxes } = elementShapes(elements, describe, fit);
-    svg.setAttribute('viewBox', `0 0 ${px(fit.figureWidth)} ${px(fit.figureHeight)}`);
-    svg.dataset.title = view.title;
+    const { stop: before = 0 } = drawings.get(svg) ?? {};
+    const stop = fit.drawn.includes(before) ? before : fit.drawn[0];
+    const { shapes, points, boxes } = elementShapes(elements, describe, fit, stop);
+    // Set again as it was, the view box would have the browser lay out
+    // every shape of the drawing again (0.3 ms of a change, in Chromium).
+    const box = `0 0 ${px(fit.figureWidth)} ${px(fit.figureHeight)}`;
+    if (svg.getAttribute('viewBox') !== box) {
+        svg.setAttribute('viewBox', box);
+    }
+    if (svg.dataset.title !== view.title) {
+        svg.dataset.title = view.title;
+    }
     patch(svg, [...axesShapes(view, fit), ...shapes]);
-    const { stop = 0 } = drawings.get(svg) ?? {};
-    drawings.set(svg, { elements, view, describe, points, numbers: boxes });
-    setTabStop(svg, fit.drawn.includes(stop) ? stop : fit.drawn[0]);
+    drawings.set(svg, { elements, view, describe, points, numbers: boxes, stop });
 }
 
 // Draws elements into svg, in place of what it held. view names the printed

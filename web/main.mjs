@@ -19,6 +19,14 @@ import { createReader, createRunner } from './wasi.mjs';
 
 const byId = (id) => document.getElementById(id);
 
+// Writes text into node where it differs: a text written again as it was
+// is laid out again all the same.
+function writeText(node, text) {
+    if (node.textContent !== text) {
+        node.textContent = text;
+    }
+}
+
 // An HTML element with attributes and children (text or elements).
 function html(tag, attributes = {}, ...children) {
     const node = document.createElement(tag);
@@ -331,7 +339,7 @@ function showState(input, printed, i) {
         input.dataset.state = kind;
         input.placeholder = given ? "empty: passed as ''" : 'not given';
     }
-    printed.textContent = !given ? 'not given' : (text === '' ? "'' (empty)" : shellQuote(text));
+    writeText(printed, !given ? 'not given' : (text === '' ? "'' (empty)" : shellQuote(text)));
 }
 
 function showNotes(args, status) {
@@ -402,9 +410,14 @@ function showFields() {
     byId('summary').textContent = `${state.program}: ${programs[state.program].summary}.`;
 }
 
-// Bytes as base64, for the download's data: URL, a piece at a time, since
-// an output can be 64 KiB.
+// Bytes as base64, for the download's data: URL: by the browser's own
+// toBase64 (2 µs for the 2.7 KB of 64 elements, where the pieces below took
+// Chromium 0.3 ms), or else a piece at a time, since an output can be 64 KiB.
 function encodeBase64(bytes) {
+    // Stryker disable next-line ConditionalExpression,StringLiteral: both ways give the same text, and Node, which runs the unit tests, has no toBase64
+    if (typeof bytes.toBase64 === 'function') {
+        return bytes.toBase64();
+    }
     let binary = '';
     // Stryker disable next-line EqualityOperator: a piece past the end is empty, and adds nothing
     for (let i = 0; i < bytes.length; i += 8192) {
@@ -451,10 +464,12 @@ function run(drawn = () => {}) {
 
     const output = byId('stdout');
     output.textContent = text;
-    output.dataset.status = status;
-    byId('status').textContent = status === 0
+    if (output.dataset.status !== String(status)) {
+        output.dataset.status = status;
+    }
+    writeText(byId('status'), status === 0
         ? `${state.program} exited with status 0.`
-        : `${state.program} exited with status ${status}: it prints no ${program.prints}.`;
+        : `${state.program} exited with status ${status}: it prints no ${program.prints}.`);
     byId('copied').textContent = '';
     showNotes(args, status);
 

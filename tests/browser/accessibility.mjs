@@ -3,7 +3,10 @@
 // (Firefox's dark scheme in a Firefox of the run's own: darkPage); the
 // table's last column lies beside its scroll bar, not under it; in the dark
 // scheme no scroll bar of the output or the table is drawn light; and the
-// screenshots of both programs, so, go into OUT, to be looked at.
+// screenshots of both programs, so, go into OUT, to be looked at. The
+// browser lays out the table only near the window (style.css), so the
+// table is brought into view before its box is measured, and each
+// screenshot of the whole page is shot in a window as tall as the page.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
@@ -40,6 +43,13 @@ function lightShare(picture, { x, y, width, height }) {
     return light / (Math.floor(width) * Math.floor(height));
 }
 
+// Waits until the browser has laid out the table of the elements, which it
+// does only near the window: a cell is no longer skipped.
+function untilTableLaidOut(page, what) {
+    return until(page, `${what}: the table of the elements to be laid out`,
+        () => document.querySelector('#elements-body td').checkVisibility({ contentVisibilityAuto: true }));
+}
+
 export async function check() {
     const require = createRequire(import.meta.url);
     const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -70,6 +80,8 @@ export async function check() {
                 for (const violation of violations) {
                     fail(`axe-core, ${what}: ${violation}`);
                 }
+                await checked.evaluate(() => document.getElementById('elements').scrollIntoView({ block: 'nearest' }));
+                await untilTableLaidOut(checked, what);
                 expectEqual(await checked.evaluate(() => {
                     const table = document.getElementById('elements');
                     return Math.max(0, table.scrollWidth - table.clientWidth);
@@ -92,8 +104,11 @@ export async function check() {
                     }
                 }
                 // From the top, where a phone's drawing, which stays at the top
-                // of the screen, lies in its place.
+                // of the screen, lies in its place; the whole page in the
+                // window, the table with it.
                 await checked.evaluate(() => window.scrollTo(0, 0));
+                await checked.setViewport({ width, height: Math.max(900, await checked.evaluate(() => document.documentElement.scrollHeight)) });
+                await untilTableLaidOut(checked, `${what}, the whole page in the window`);
                 const name = `${program}${width === 360 ? '-360' : ''}${scheme === 'dark' ? '-dark' : ''}.png`;
                 await checked.screenshot({ path: join(run.out, name), fullPage: true });
                 shots += 1;

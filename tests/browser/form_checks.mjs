@@ -22,12 +22,17 @@
 //   padding zeros, as the readout does, and says so for hangsag alone,
 //   and a row for each element of the run, none left from a longer run
 //   before it;
-// - switching programs keeps nElem, dr and bow.
+// - switching programs keeps nElem, dr and bow;
+// - the table is laid out and painted only near the window: not at the top
+//   of a page 900 px tall, where it lies further below; within half a
+//   window below the window, before it comes into view; and brought into
+//   view at once from the top, a frame or so later, with its texts drawn.
 
 import {
     checkRun, downloaded, expectEqual, fail, lists, maxElem, newPage, open, pageUrl, query, queryAll, runNative,
-    showEach, shown, typeInto, unpadded, until, untilProgram,
+    showEach, shown, typeInto, unpadded, until, untilProgram, waitFor,
 } from './harness.mjs';
+import { decodePng } from './png.mjs';
 
 // The fragment of a run as a person writes it by hand: each value as it
 // stands, but for the characters a fragment cannot hold as they are.
@@ -390,5 +395,62 @@ export async function check() {
     await untilProgram(page, 'flatsag');
     checkRun('flatsag', ['9', '0.', '213.', '3', '34.5', '5'], await shown(page), 'flatsag picked back');
     await page.close();
-    return 'the notes, states and refusals of the fields, downloads, links and the table';
+
+    // 10. The table near the window, and only there, laid out and painted.
+    // Whether the browser skips its rows: checkVisibility, asked about a
+    // cell, says whether content-visibility leaves it unrendered.
+    const far = await newPage(1280);
+    const bench = [String(maxElem), '0', '213', '7.89125', '34.5', '15'];
+    await open(far, `${pageUrl}${handWritten('flatsag', bench)}`);
+    const laidOut = () => query(far, '#elements-body td', (cell) => cell.checkVisibility({ contentVisibilityAuto: true }));
+    // Two frames, the browser's own look at what is near the window
+    // between them.
+    const frames = () => waitFor('two frames of the page',
+        far.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))); })));
+    const below = () => far.evaluate(() => document.getElementById('elements-part').getBoundingClientRect().top - innerHeight);
+    await frames();
+    const farBelow = await below();
+    if (!(farBelow > 450)) {
+        fail(`the table's part lies ${farBelow} px below the window at the top of the page, where a table 450 px below would be laid out`);
+    }
+    expectEqual(await laidOut(), false, `the table laid out at the top of the page, ${farBelow} px below the window`);
+    // Its texts are written all the same.
+    await typeInto(far, '#argument-6', '9');
+    checkRun('flatsag', [...bench.slice(0, 5), '9'], await shown(far), 'flatsag with the table out of sight');
+    // 350 px below the window: laid out, before it shows.
+    await far.evaluate(() => window.scrollBy(0, document.getElementById('elements-part').getBoundingClientRect().top - innerHeight - 350));
+    await until(far, 'the table 350 px below the window to be laid out',
+        () => document.querySelector('#elements-body td').checkVisibility({ contentVisibilityAuto: true }));
+    const brought = await below();
+    if (Math.abs(brought - 350) > 1) {
+        fail(`the table's part was brought ${brought} px below the window, not 350 px`);
+    }
+    // From the top at once into view: laid out, with its texts drawn (its
+    // box shows more than its background: 15 % of it, in both browsers,
+    // where a box left empty shows none), once the browser has looked.
+    await far.evaluate(() => window.scrollTo(0, 0));
+    await frames();
+    expectEqual(await laidOut(), false, 'the table laid out back at the top of the page');
+    await typeInto(far, '#argument-6', '11');
+    await far.evaluate(() => document.getElementById('elements').scrollIntoView({ block: 'end' }));
+    await until(far, 'the table brought into view to be laid out',
+        () => document.querySelector('#elements-body td').checkVisibility({ contentVisibilityAuto: true }));
+    await frames();
+    checkRun('flatsag', [...bench.slice(0, 5), '11'], await shown(far), 'flatsag with the table in view');
+    const picture = decodePng(Buffer.from(await (await far.$('#elements')).screenshot()));
+    const counts = new Map();
+    for (let y = 0; y < picture.height; ++y) {
+        for (let x = 0; x < picture.width; ++x) {
+            const key = picture.at(x, y).slice(0, 3).join();
+            counts.set(key, (counts.get(key) ?? 0) + 1);
+        }
+    }
+    const background = Math.max(...counts.values());
+    const drawn = 1 - background / (picture.width * picture.height);
+    if (!(drawn > 0.05)) {
+        fail(`the table in view shows ${(drawn * 100).toFixed(1)} % of its ${picture.width}×${picture.height} px other than its background: `
+            + 'its rows are not drawn');
+    }
+    await far.close();
+    return 'the notes, states and refusals of the fields, downloads, links and the table, and the table laid out near the window';
 }

@@ -1186,21 +1186,22 @@ test('a drawing drawn again as it was changes nothing in the page, and drawn ove
     const elements = flatsag(bowed(27, 7.89125, 15, { angle: 0.6 }));
     const svg = newSvg();
     draw(svg, elements);
-    // Every change to the nodes under the drawing, as the page's layout
-    // would have to take it.
+    // Every change to the drawing and the nodes under it, as the page's
+    // layout would have to take it: its view box set again, as it was, would
+    // have the browser lay out every shape again.
     const observer = new window.MutationObserver(() => {});
     observer.observe(svg, { attributes: true, childList: true, characterData: true, subtree: true });
     draw(svg, elements);
-    const changes = observer.takeRecords().filter((record) => record.target !== svg || record.type === 'childList');
+    const changes = observer.takeRecords();
     assert.deepEqual(changes.map((record) => `${record.type} ${record.target.localName} ${record.attributeName ?? ''}`), []);
     // One element moved: its circle, its title and the line change, and
-    // nothing is made anew.
+    // nothing is made anew, not even a text node: the title's new text is
+    // written into the one it has.
     const moved = elements.map((e, i) => (i === 13 ? flatsag([[Number(e.printed.x) + 1, Number(e.printed.y)]])[0] : e)).map((e, index) => ({ ...e, index }));
     draw(svg, moved);
     const records = observer.takeRecords().filter((record) => record.target !== svg);
-    assert.ok(records.length > 0);
-    assert.deepEqual(records.filter((record) => record.type === 'childList' && record.addedNodes.length > 0 && record.target.localName !== 'title'), [],
-        'no element made anew');
+    assert.ok(records.some((record) => record.type === 'characterData' && record.target.parentNode.localName === 'title'));
+    assert.deepEqual(records.filter((record) => record.type === 'childList' && record.addedNodes.length > 0), [], 'no node made anew');
     observer.disconnect();
 
     const fresh = newSvg();

@@ -241,6 +241,51 @@ test('a shorter run leaves no row of a longer one in the table, nor an element i
     assert.deepEqual(fields().map((field) => field.value), args);
 });
 
+// The browser lays out and paints again whatever a run writes, even a text
+// or an attribute written as it was: so a change of the bow, which moves
+// every element, writes nothing that it leaves as it was.
+test('a change of the bow writes no text and no attribute on the page as it was', { skip }, async () => {
+    await openPage('#p=flatsag&a=27&a=0.&a=213.&a=7.89125&a=34.5&a=15.');
+    const observer = new window.MutationObserver(() => {});
+    observer.observe(document.body, {
+        subtree: true, childList: true, attributes: true, attributeOldValue: true, characterData: true, characterDataOldValue: true,
+    });
+    const where = (node) => node.id || node.parentNode?.id || node.localName;
+    // What the records say was written as it was: each attribute set to the
+    // value it had, each text node given the text it held, and each node
+    // whose texts were all taken out and put in again as they were (in one
+    // record or in several).
+    function asItWas(records) {
+        const same = [];
+        const texts = new Map();
+        for (const record of records) {
+            if (record.type === 'attributes' && record.target.getAttribute(record.attributeName) === record.oldValue) {
+                same.push(`the attribute ${record.attributeName} of ${where(record.target)}`);
+            } else if (record.type === 'characterData' && record.target.data === record.oldValue) {
+                same.push(`a text in ${where(record.target)}`);
+            } else if (record.type === 'childList') {
+                const { removed = [], added = [] } = texts.get(record.target) ?? {};
+                texts.set(record.target, { removed: [...removed, ...record.removedNodes], added: [...added, ...record.addedNodes] });
+            }
+        }
+        const allText = (nodes) => nodes.every((node) => node.nodeType === node.TEXT_NODE);
+        for (const [node, { removed, added }] of texts) {
+            if (allText(removed) && allText(added) && removed.map((text) => text.data).join('') === added.map((text) => text.data).join('')) {
+                same.push(`the text of ${where(node)}`);
+            }
+        }
+        return same;
+    }
+    for (const bow of ['14', '14.5', '-3', '15.']) {
+        type('argument-6', bow);
+        checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', bow]);
+        const records = observer.takeRecords();
+        assert.ok(records.length > 0);
+        assert.deepEqual(asItWas(records), [], `the bow changed to ${bow}`);
+    }
+    observer.disconnect();
+});
+
 test('switching program keeps the fields both take, and the example starts again', { skip }, async () => {
     await openPage('#p=hangsag&a=7&a=1&a=2&a=3&a=0.5');
     const flatsagRadio = document.querySelector('input[value="flatsag"]');

@@ -627,14 +627,9 @@ export async function check() {
             fail(`a save button after a refusal looks as "${looks['save-svg']}", an enabled button as "${looks['copy-output']}"`);
         }
         expectEqual(await query(tabbed, '#drawing', (svg) => svg.getBoundingClientRect().height), 0, 'the height of the drawing after a refusal');
-        await tabbed.close();
-    }
 
-    // The file names of a run: one stem for every file saved from it.
-    {
-        const named = await drawingPage();
-        await open(named, pageUrl);
-        const stems = await named.evaluate(() => {
+        // The file names of a run: one stem for every file saved from it.
+        const stems = await tabbed.evaluate(() => {
             const { fileStem } = globalThis.sagtoolsModules['file_name.mjs'];
             return [
                 fileStem('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']),
@@ -643,7 +638,7 @@ export async function check() {
             ];
         });
         expectEqual(stems, ['flatsag-27-0-213-7.89125-34.5-15', 'hangsag-5-_--3_m-_x-a_b_c', 120], 'the stems of saved files');
-        await named.close();
+        await tabbed.close();
     }
     await checkFirstDrawingWidth();
     return 'drawn at every scale, kept from run to run, and by Tab, first at the width the layout gives it';

@@ -17,7 +17,7 @@
 // where asking for localStorage throws.
 import {
     changeFragment, checkRun, expectEqual, fail, fragment, maxElem, newPage, open, openRun, pageUrl, printedElements,
-    query, queryAll, runNative, showEach, shown, typeInto, unpadded, until, waitFor,
+    patience, query, queryAll, runNative, showEach, shown, typeInto, unpadded, until, waitFor,
 } from './harness.mjs';
 
 // A page that fails on any error its console logs (an SVG attribute the
@@ -162,35 +162,46 @@ function watchDrawing(storageThrows) {
     }
 }
 
-// Opens the page width px wide in a fresh page, and gives, once the page's
+// Opens the page width px wide in page, anew: after about:blank, so that
+// it is a load of its own, with nothing of the open before left in the
+// page but what the page kept in storage. Gives, once the page's
 // ResizeObserver has reported the drawing laid out, the width it reported;
 // whether the first drawing was drawn again for it: the page then moves its
 // mark first-drawing to the drawing made in the observer's report; and the
 // drawing's width on the page.
-async function firstDrawing(width, storageThrows = false) {
-    const page = await newPage(width);
-    await page.evaluateOnNewDocument(watchDrawing, storageThrows);
+async function firstDrawing(page, width) {
+    // In front, as a page in a window of its own is: a browser lays out no
+    // page behind another, and its ResizeObserver reports nothing.
+    await page.bringToFront();
+    await waitFor('about:blank to load', page.goto('about:blank', { timeout: patience }));
+    if (page.viewport()?.width !== width) {
+        await page.setViewport({ width, height: 900 });
+    }
     await open(page, pageUrl + fragment('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']));
-    await until(page, `the drawing of the page ${width} px wide to be laid out (its ResizeObserver to report a width)`,
-        () => window.laidOut.some((report) => report.width > 0));
-    const found = await page.evaluate(() => {
-        const report = window.laidOut.find((r) => r.width > 0);
-        const marks = performance.getEntriesByName('first-drawing');
-        let storageThrew = false;
-        try {
-            storageThrew = localStorage === null;
-        } catch {
-            storageThrew = true;
-        }
-        return {
-            laidOut: report.width,
-            drawnAgain: marks.length !== 1 || marks[0].startTime >= report.at,
-            onPage: Math.round(document.getElementById('drawing').getBoundingClientRect().width),
-            storageThrew,
-        };
-    });
-    await page.close();
-    return found;
+    // Waited for in the page, and read there in the same call.
+    return waitFor(`the drawing of the page ${width} px wide to be laid out (its ResizeObserver to report a width)`,
+        page.evaluate(async ([what, timeout]) => {
+            for (const started = performance.now(); !window.laidOut.some((r) => r.width > 0);) {
+                if (performance.now() - started > timeout) {
+                    throw new Error(`waited ${timeout / 1000} s for ${what}, in vain`);
+                }
+                await new Promise((resolve) => { setTimeout(resolve, 10); });
+            }
+            const report = window.laidOut.find((r) => r.width > 0);
+            const marks = performance.getEntriesByName('first-drawing');
+            let storageThrew = false;
+            try {
+                storageThrew = localStorage === null;
+            } catch {
+                storageThrew = true;
+            }
+            return {
+                laidOut: report.width,
+                drawnAgain: marks.length !== 1 || marks[0].startTime >= report.at,
+                onPage: Math.round(document.getElementById('drawing').getBoundingClientRect().width),
+                storageThrew,
+            };
+        }, [`the drawing of the page ${width} px wide to be laid out`, patience]));
 }
 
 // The first drawing takes its width from the window's without asking the
@@ -201,11 +212,22 @@ async function firstDrawing(width, storageThrows = false) {
 // the style's rules, each opened twice, every open after the first, with
 // the gutter kept, draws once, at the width the layout gives the drawing.
 // Where storage throws, the page works as well, at that width.
+//
+// Each open loads the page anew, in one of two pages that take turns: each
+// width is opened first in one and then in the other, so that the gutter
+// kept must be the browser's, not a page's (in its session storage, say).
+// A page loaded again in a window it had costs a browser half of what it
+// costs in a new window, or less.
 async function checkFirstDrawingWidth() {
+    const pages = [await newPage(), await newPage()];
+    const watching = [];
+    for (const page of pages) {
+        watching.push(await page.evaluateOnNewDocument(watchDrawing, false));
+    }
     let first = true;
     for (const width of windowWidths) {
-        for (const open of ['first', 'second']) {
-            const { laidOut, drawnAgain } = await firstDrawing(width);
+        for (const [k, open] of ['first', 'second'].entries()) {
+            const { laidOut, drawnAgain } = await firstDrawing(pages[k], width);
             if (drawnAgain && !first) {
                 fail(`a window ${width} px wide, opened the ${open} time with the gutter kept: the first drawing was drawn again `
                     + `once laid out, ${laidOut} px wide: ruledWidth in web/main.mjs, less the gutter kept, gives it another width `
@@ -214,9 +236,14 @@ async function checkFirstDrawingWidth() {
             first = false;
         }
     }
-    const { laidOut, onPage, storageThrew } = await firstDrawing(1280, true);
+    await pages[1].close();
+    const [throwing] = pages;
+    await throwing.removeScriptToEvaluateOnNewDocument(watching[0].identifier);
+    await throwing.evaluateOnNewDocument(watchDrawing, true);
+    const { laidOut, onPage, storageThrew } = await firstDrawing(throwing, 1280);
     expectEqual(storageThrew, true, 'whether asking for localStorage throws, in the page where it is to');
     expectEqual(onPage, laidOut, 'the drawing\'s width where asking for localStorage throws, against the layout\'s');
+    await throwing.close();
 }
 
 export async function check() {
@@ -600,14 +627,9 @@ export async function check() {
             fail(`a save button after a refusal looks as "${looks['save-svg']}", an enabled button as "${looks['copy-output']}"`);
         }
         expectEqual(await query(tabbed, '#drawing', (svg) => svg.getBoundingClientRect().height), 0, 'the height of the drawing after a refusal');
-        await tabbed.close();
-    }
 
-    // The file names of a run: one stem for every file saved from it.
-    {
-        const named = await drawingPage();
-        await open(named, pageUrl);
-        const stems = await named.evaluate(() => {
+        // The file names of a run: one stem for every file saved from it.
+        const stems = await tabbed.evaluate(() => {
             const { fileStem } = globalThis.sagtoolsModules['file_name.mjs'];
             return [
                 fileStem('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']),
@@ -616,7 +638,7 @@ export async function check() {
             ];
         });
         expectEqual(stems, ['flatsag-27-0-213-7.89125-34.5-15', 'hangsag-5-_--3_m-_x-a_b_c', 120], 'the stems of saved files');
-        await named.close();
+        await tabbed.close();
     }
     await checkFirstDrawingWidth();
     return 'drawn at every scale, kept from run to run, and by Tab, first at the width the layout gives it';

@@ -570,8 +570,13 @@ test('the fragment is rewritten at most ten times a second, to the last run, unl
 
 test('the fragment follows the run, and a link pasted, or the back button, runs again', { skip }, async () => {
     const window = await openPage('#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=2');
-    // The fragment lands at most ten times a second.
+    // The fragment lands at most ten times a second. On a busy machine the
+    // first run may come 100 ms after the open's and land at once; happy-dom
+    // then tells of it with a hashchange, which a browser does not, and the
+    // page must hear it before the next run, as it would before a user's
+    // next key, or it takes it for a link pasted meanwhile.
     type('argument-6', '1');
+    await tick();
     type('argument-6', '1.5');
     await tick(150);
     assert.equal(window.location.hash, '#p=flatsag&a=3&a=5&a=50&a=10&a=0&a=1.5');

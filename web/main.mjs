@@ -554,6 +554,10 @@ document.addEventListener('focusin', (event) => bringIntoSight(event.target));
 // without the zeros that pad them).
 // Stryker disable next-line ArrayDeclaration: showTable empties it before its first rows, on the page's first run of either kind
 const tableTexts = [];
+// The texts last written into them, row by row, compared with in place of
+// the page's own: reading a text node's text back cost more than writing it.
+// Stryker disable next-line ArrayDeclaration: showTable empties it with tableTexts
+const tableWritten = [];
 function showTable(program, elements) {
     const part = byId('elements-part');
     const body = byId('elements-body');
@@ -561,6 +565,7 @@ function showTable(program, elements) {
         part.hidden = true;
         body.replaceChildren();
         tableTexts.length = 0;
+        tableWritten.length = 0;
         return;
     }
     part.hidden = false;
@@ -573,12 +578,14 @@ function showTable(program, elements) {
             state.program === 'hangsag' ? ', without the zeros that pad hangsag\'s numbers on the left' : ''}.`;
         body.replaceChildren();
         tableTexts.length = 0;
+        tableWritten.length = 0;
     }
     // The rows a run shares with the one before are kept, and only their
     // texts change, through the text nodes the page holds on to: a change
     // of a field then costs the page no new rows and no look-ups.
     while (tableTexts.length > elements.length) {
         tableTexts.pop();
+        tableWritten.pop();
         body.lastElementChild.remove();
     }
     while (tableTexts.length < elements.length) {
@@ -587,16 +594,18 @@ function showTable(program, elements) {
         body.append(html('tr', {}, html('th', { scope: 'row' }, String(tableTexts.length)),
             ...texts.map((text) => html('td', {}, text))));
         tableTexts.push(texts);
+        tableWritten.push(texts.map(() => ''));
     }
     const { coordinates } = program;
     for (let e = 0; e < elements.length; ++e) {
         const { printed } = elements[e];
         const texts = tableTexts[e];
+        const written = tableWritten[e];
         for (let k = 0; k < coordinates.length; ++k) {
             const text = `${printedNumber(printed[coordinates[k]])} m`;
-            // Stryker disable next-line ConditionalExpression: writing a text node the text it holds changes nothing on the page
-            if (texts[k].data !== text) {
+            if (written[k] !== text) {
                 texts[k].data = text;
+                written[k] = text;
             }
         }
     }

@@ -9,9 +9,13 @@
 
 // A printed coordinate as a person reads it: the digits the program printed,
 // without the zeros that pad hangsag's %07.3f on the left (004.515 reads
-// 4.515, -00.125 reads -0.125). The output itself keeps them.
+// 4.515, -00.125 reads -0.125). The output itself keeps them. A run reads
+// every coordinate twice, for the table and the drawing's descriptions:
+// the test, where it finds no zero to take off (all of flatsag's), spares
+// the replace, which took Chromium ten times as long.
 export function printedNumber(text) {
-    return text.replace(/^([-+]?)0+(?=\d)/, '$1');
+    // Stryker disable next-line ConditionalExpression: the replace changes nothing where the test finds no zero to take off
+    return /^[-+]?0\d/.test(text) ? text.replace(/^([-+]?)0+(?=\d)/, '$1') : text;
 }
 
 const described = (printed, key) => `${printedNumber(printed[key])} m`;

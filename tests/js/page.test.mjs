@@ -224,7 +224,9 @@ test('typing runs again: a field and every field before it are given, and emptyi
 test('a shorter run leaves no row of a longer one in the table, nor an element in the drawing', { skip }, async () => {
     await openPage('#p=flatsag&a=27&a=0.&a=213.&a=7.89125&a=34.5&a=15.');
     checkRun('flatsag', ['27', '0.', '213.', '7.89125', '34.5', '15.']);
-    for (const count of ['20', '1', '0', '12', '64', '65', '27']) {
+    // Back to 27 from 20: the rows it adds again get their texts, the same
+    // as before the shorter run.
+    for (const count of ['20', '27', '1', '0', '12', '64', '65', '27']) {
         type('argument-1', count);
         checkRun('flatsag', [count, '0.', '213.', '7.89125', '34.5', '15.']);
     }
@@ -250,7 +252,7 @@ test('a change of the bow writes no text and no attribute on the page as it was'
     observer.observe(document.body, {
         subtree: true, childList: true, attributes: true, attributeOldValue: true, characterData: true, characterDataOldValue: true,
     });
-    const where = (node) => node.id || node.parentNode?.id || node.localName;
+    const where = (node) => (node.nodeType === node.TEXT_NODE ? `a text in ${where(node.parentNode)}` : node.id || node.localName);
     // What the records say was written as it was: each attribute set to the
     // value it had, each text node given the text it held, and each node
     // whose texts were all taken out and put in again as they were (in one
@@ -262,7 +264,7 @@ test('a change of the bow writes no text and no attribute on the page as it was'
             if (record.type === 'attributes' && record.target.getAttribute(record.attributeName) === record.oldValue) {
                 same.push(`the attribute ${record.attributeName} of ${where(record.target)}`);
             } else if (record.type === 'characterData' && record.target.data === record.oldValue) {
-                same.push(`a text in ${where(record.target)}`);
+                same.push(where(record.target));
             } else if (record.type === 'childList') {
                 const { removed = [], added = [] } = texts.get(record.target) ?? {};
                 texts.set(record.target, { removed: [...removed, ...record.removedNodes], added: [...added, ...record.addedNodes] });

@@ -28,3 +28,13 @@ export async function installDom(url = 'file:///page/sagtools.html') {
     }
     return window;
 }
+
+// An empty drawing in the document's body, as the page's own: an SVG
+// element with the id the page's style and saving look it up by.
+export const svgNamespace = 'http://www.w3.org/2000/svg';
+export function newSvg() {
+    const svg = document.createElementNS(svgNamespace, 'svg');
+    svg.id = 'drawing';
+    document.body.append(svg);
+    return svg;
+}

@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { afterEach, before, mock, test } from 'node:test';
 import { programs } from '../../web/programs.mjs';
 import { noHappyDom } from './fixtures.mjs';
-import { installDom } from './dom.mjs';
+import { installDom, newSvg, svgNamespace } from './dom.mjs';
 
 const skip = noHappyDom;
 afterEach(() => {
@@ -26,14 +26,6 @@ before(async () => {
         drawing = await import('../../web/drawing.mjs');
     }
 });
-
-const svgNamespace = 'http://www.w3.org/2000/svg';
-const newSvg = () => {
-    const svg = document.createElementNS(svgNamespace, 'svg');
-    svg.id = 'drawing';
-    document.body.append(svg);
-    return svg;
-};
 
 // Elements as a program prints them: flatsag's x, y, z with two decimals,
 // hangsag's depth and range with three, from coordinates [across, up].

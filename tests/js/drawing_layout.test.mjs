@@ -35,7 +35,7 @@ import assert from 'node:assert/strict';
 import { afterEach, before, mock, test } from 'node:test';
 import { programs } from '../../web/programs.mjs';
 import { noHappyDom } from './fixtures.mjs';
-import { installDom } from './dom.mjs';
+import { installDom, newSvg, svgNamespace } from './dom.mjs';
 
 const skip = noHappyDom;
 afterEach(() => mock.restoreAll());
@@ -47,13 +47,6 @@ before(async () => {
     }
 });
 
-const svgNamespace = 'http://www.w3.org/2000/svg';
-const newSvg = () => {
-    const svg = document.createElementNS(svgNamespace, 'svg');
-    svg.id = 'drawing';
-    document.body.append(svg);
-    return svg;
-};
 // Elements as a program prints them, from coordinates [across, up]: a
 // number as the program writes it (flatsag with two decimals, hangsag with
 // three), a text as it stands.

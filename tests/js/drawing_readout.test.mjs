@@ -15,10 +15,9 @@
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 import { noHappyDom } from './fixtures.mjs';
-import { installDom } from './dom.mjs';
+import { installDom, newSvg, svgNamespace } from './dom.mjs';
 
 const skip = noHappyDom;
-const svgNamespace = 'http://www.w3.org/2000/svg';
 let drawing;
 let window;
 // How many times the readout's text has been measured.
@@ -42,11 +41,6 @@ const elementsAt = (points) => points.map(([a, b], index) => ({ index, printed: 
 // A description that the readout shows as n lines of L characters.
 const lines = (length, count) => Array.from({ length: count }, () => 'w'.repeat(length)).join(', ');
 
-const newSvg = () => {
-    const svg = document.createElementNS(svgNamespace, 'svg');
-    document.body.append(svg);
-    return svg;
-};
 const circlesOf = (svg) => [...svg.querySelectorAll('g.elements circle')];
 const numberAttribute = (node, name) => Number(node.getAttribute(name));
 // The readout's place, its box's size and its first line; or null.
